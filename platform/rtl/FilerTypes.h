@@ -1,0 +1,45 @@
+// The vocabulary of the binary component format: value types, filer flags, the signature,
+// and the 10-byte extended float.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace qs {
+
+// The type byte that starts every value of the binary component format.
+enum class TValueType : uint8_t {
+  vaNull = 0,  // also the end of a list
+  vaList = 1,
+  vaInt8 = 2,
+  vaInt16 = 3,
+  vaInt32 = 4,
+  vaExtended = 5,
+  vaString = 6,
+  vaIdent = 7,
+  vaFalse = 8,
+  vaTrue = 9,
+  vaBinary = 10,
+  vaSet = 11,
+  vaLString = 12,
+  vaNil = 13,
+  vaCollection = 14,
+  vaSingle = 15,
+  vaCurrency = 16,
+  vaDate = 17,
+  vaWString = 18,
+  vaInt64 = 19,
+  vaUTF8String = 20,
+};
+inline constexpr uint8_t kLastValueType = 20;
+
+// Flags of a component's optional prefix byte (high four bits set, flags in the low four).
+enum TFilerFlag : uint8_t { ffInherited = 1, ffChildPos = 2, ffInline = 4 };
+
+inline constexpr std::string_view kFilerSignature = "TPF0";
+
+// Converts between a double and the 10-byte little-endian extended float of the format.
+void DoubleToExtended(double value, uint8_t out[10]);
+double ExtendedToDouble(const uint8_t in[10]);
+
+}  // namespace qs

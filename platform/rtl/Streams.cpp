@@ -1,0 +1,156 @@
+#include "platform/rtl/Streams.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
+
+namespace qs {
+namespace {
+
+// The new position of a seek inside a stream of the given size; positions below zero are
+// refused, positions beyond the end are allowed as for the platform's memory streams.
+size_t SeekTarget(size_t pos, size_t size, int64_t offset, TSeekOrigin origin) {
+  int64_t base = origin == TSeekOrigin::soBeginning ? 0
+                 : origin == TSeekOrigin::soCurrent ? static_cast<int64_t>(pos)
+                                                    : static_cast<int64_t>(size);
+  int64_t target = base + offset;
+  if (target < 0) throw EStreamError(msg::kReadError);
+  return static_cast<size_t>(target);
+}
+
+size_t ReadFrom(const uint8_t* data, size_t size, size_t& pos, void* buffer, size_t count) {
+  if (pos >= size) return 0;
+  size_t n = std::min(count, size - pos);
+  std::memcpy(buffer, data + pos, n);
+  pos += n;
+  return n;
+}
+
+}  // namespace
+
+void TStream::SetSize(int64_t) { throw EStreamError("Stream size cannot be changed"); }
+
+int64_t TStream::Size() {
+  int64_t pos = Position();
+  int64_t size = Seek(0, TSeekOrigin::soEnd);
+  SetPosition(pos);
+  return size;
+}
+
+void TStream::ReadBuffer(void* buffer, size_t count) {
+  auto* p = static_cast<uint8_t*>(buffer);
+  while (count > 0) {
+    size_t n = Read(p, count);
+    if (n == 0) throw EReadError(msg::kReadError);
+    p += n;
+    count -= n;
+  }
+}
+
+void TStream::WriteBuffer(const void* buffer, size_t count) {
+  auto* p = static_cast<const uint8_t*>(buffer);
+  while (count > 0) {
+    size_t n = Write(p, count);
+    if (n == 0) throw EWriteError(msg::kWriteError);
+    p += n;
+    count -= n;
+  }
+}
+
+int64_t TStream::CopyFrom(TStream& source, int64_t count) {
+  if (count == 0) {
+    source.SetPosition(0);
+    count = source.Size();
+  }
+  char buffer[64 * 1024];
+  int64_t left = count;
+  while (left > 0) {
+    size_t n = static_cast<size_t>(std::min<int64_t>(left, sizeof buffer));
+    source.ReadBuffer(buffer, n);
+    WriteBuffer(buffer, n);
+    left -= static_cast<int64_t>(n);
+  }
+  return count;
+}
+
+size_t TPointerStream::Read(void* buffer, size_t count) { return ReadFrom(data_, size_, pos_, buffer, count); }
+
+size_t TPointerStream::Write(const void*, size_t) { return 0; }
+
+int64_t TPointerStream::Seek(int64_t offset, TSeekOrigin origin) {
+  pos_ = SeekTarget(pos_, size_, offset, origin);
+  return static_cast<int64_t>(pos_);
+}
+
+size_t TMemoryStream::Read(void* buffer, size_t count) {
+  return ReadFrom(data_.data(), data_.size(), pos_, buffer, count);
+}
+
+size_t TMemoryStream::Write(const void* buffer, size_t count) {
+  if (count == 0) return 0;
+  if (pos_ + count > data_.size()) data_.resize(pos_ + count);
+  std::memcpy(data_.data() + pos_, buffer, count);
+  pos_ += count;
+  return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+  pos_ = SeekTarget(pos_, data_.size(), offset, origin);
+  return static_cast<int64_t>(pos_);
+}
+
+void TMemoryStream::SetSize(int64_t size) {
+  data_.resize(static_cast<size_t>(size));
+  pos_ = std::min(pos_, data_.size());
+}
+
+void TMemoryStream::Clear() {
+  data_.clear();
+  pos_ = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream& source) {
+  source.SetPosition(0);
+  int64_t size = source.Size();
+  data_.resize(static_cast<size_t>(size));
+  if (size > 0) source.ReadBuffer(data_.data(), data_.size());
+  pos_ = 0;
+}
+
+void TMemoryStream::SaveToStream(TStream& destination) const {
+  if (!data_.empty()) destination.WriteBuffer(data_.data(), data_.size());
+}
+
+size_t TStringStream::Read(void* buffer, size_t count) {
+  return ReadFrom(reinterpret_cast<const uint8_t*>(data_.data()), data_.size(), pos_, buffer, count);
+}
+
+size_t TStringStream::Write(const void* buffer, size_t count) {
+  if (count == 0) return 0;
+  if (pos_ + count > data_.size()) data_.resize(pos_ + count);
+  std::memcpy(data_.data() + pos_, buffer, count);
+  pos_ += count;
+  return count;
+}
+
+int64_t TStringStream::Seek(int64_t offset, TSeekOrigin origin) {
+  pos_ = SeekTarget(pos_, data_.size(), offset, origin);
+  return static_cast<int64_t>(pos_);
+}
+
+void TStringStream::SetSize(int64_t size) {
+  data_.resize(static_cast<size_t>(size));
+  pos_ = std::min(pos_, data_.size());
+}
+
+std::string TStringStream::ReadString(size_t count) {
+  if (pos_ >= data_.size()) return {};
+  size_t n = std::min(count, data_.size() - pos_);
+  std::string text = data_.substr(pos_, n);
+  pos_ += n;
+  return text;
+}
+
+}  // namespace qs

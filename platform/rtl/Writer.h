@@ -1,0 +1,82 @@
+// TWriter: writes values and whole component trees in the binary component format.
+//
+//   TMemoryStream stream;
+//   TWriter writer(stream);
+//   writer.WriteRootComponent(module);   // "TPF0", the module, its properties and children
+//
+// Values are written in their shortest form: integers as 8, 16 or 32 bits (64 only when
+// needed), strings of up to 255 bytes as vaString, longer ones as vaLString.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/FilerTypes.h"
+
+namespace qs {
+
+class TObject;
+class Variant;
+class TPersistent;
+class TCollection;
+struct TPropInfo;
+
+class TWriter : public TFiler {
+ public:
+  explicit TWriter(TStream& stream) : stream_(stream) {}
+
+  // Writes the signature and the root component with everything it streams.
+  void WriteRootComponent(TComponent* root);
+  // Writes one component (prefix, class name, name, properties, children).
+  void WriteComponent(TComponent* component);
+  // Writes the stored, non-default published properties of the object, then its defined ones.
+  void WriteProperties(TObject* instance);
+  // Writes a collection value: vaCollection, each item as a list of properties, end marker.
+  void WriteCollection(const TCollection& collection);
+
+  // Value operations.
+  void WriteSignature();
+  void WriteValue(TValueType type);
+  void WritePrefix(uint8_t flags, int32_t childPos);
+  // A short string without type byte (length byte, bytes); longer than 255 raises EWriteError.
+  void WriteStr(std::string_view text);
+  void WriteInteger(int64_t value);
+  void WriteBoolean(bool value);
+  void WriteFloat(double value);
+  void WriteSingle(float value);
+  // A currency value: the amount times 10,000 as a 64-bit integer.
+  void WriteCurrency(int64_t scaled);
+  void WriteDate(double value);
+  void WriteString(std::string_view text);
+  // UTF-8 text written as UTF-16 (vaWString).
+  void WriteWideString(std::string_view utf8);
+  void WriteUTF8String(std::string_view text);
+  // An identifier; "False", "True", "nil" and "Null" (any letter case) become their own types.
+  void WriteIdent(std::string_view ident);
+  void WriteSet(const std::vector<std::string>& names);
+  void WriteBinary(std::string_view bytes);
+  void WriteListBegin() { WriteValue(TValueType::vaList); }
+  void WriteListEnd() { WriteValue(TValueType::vaNull); }
+  void WriteBuffer(const void* data, size_t count);
+
+  void DefineProperty(const std::string& name, const ReaderProc& read, const WriterProc& write,
+                      bool hasData) override;
+  void DefineBinaryProperty(const std::string& name, const StreamProc& read, const StreamProc& write,
+                            bool hasData) override;
+
+ private:
+  void WritePropName(std::string_view name);
+  void WriteProperty(TObject* instance, const TPropInfo& prop);
+  void WriteClassProperty(TObject* instance, const TPropInfo& prop);
+  void WriteVariant(const Variant& value);
+  // The name under which a referenced component is written; empty when it has none.
+  std::string ReferenceName(const TComponent* component) const;
+
+  TStream& stream_;
+  std::string propPath_;  // prefix of nested property names, e.g. "Font."
+};
+
+}  // namespace qs
