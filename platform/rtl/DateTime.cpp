@@ -70,7 +70,9 @@ Instant Split(TDateTime value) {
 }
 
 // The platform's join of a date and a time of day: below zero the time counts away from zero.
-TDateTime Join(TDateTime date, TDateTime time) { return date < 0 ? date - time : date + time; }
+TDateTime Join(TDateTime date, TDateTime time) {
+  return date < 0 ? date - time : date + time;
+}
 
 // Milliseconds on one line through all days, for arithmetic across the negative range.
 __int128 LinearMs(TDateTime value) {
@@ -104,7 +106,9 @@ int64_t CurrentUnixMs() {
 
 }  // namespace
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 std::optional<TDateTime> TryEncodeDate(int year, int month, int day) {
   if (year < 1 || year > 9999 || month < 1 || month > 12) return std::nullopt;
@@ -136,7 +140,9 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
   return Join(EncodeDate(year, month, day), EncodeTime(hour, minute, second, millisecond));
 }
 
-DateParts DecodeDate(TDateTime value) { return CalendarDate(Split(value).day); }
+DateParts DecodeDate(TDateTime value) {
+  return CalendarDate(Split(value).day);
+}
 
 TimeParts DecodeTime(TDateTime value) {
   const int64_t ms = Split(value).ms;
@@ -161,7 +167,9 @@ TDateTime Now() {
   return FromUnixMs(unixMs + static_cast<int64_t>(local.tm_gmtoff) * 1000);
 }
 
-TDateTime NowUTC() { return FromUnixMs(CurrentUnixMs()); }
+TDateTime NowUTC() {
+  return FromUnixMs(CurrentUnixMs());
+}
 
 int64_t DateTimeToUnix(TDateTime value) {
   return static_cast<int64_t>((LinearMs(value) - static_cast<__int128>(kUnixDay) * kMsPerDay) /
@@ -188,8 +196,7 @@ int64_t SecondsBetween(TDateTime a, TDateTime b) {
 
 std::string DateTimeToStr(TDateTime value) {
   const DateTimeParts parts = DecodeDateTime(value);
-  std::string text =
-      Format("%.4d-%.2d-%.2d", {parts.date.year, parts.date.month, parts.date.day});
+  std::string text = Format("%.4d-%.2d-%.2d", {parts.date.year, parts.date.month, parts.date.day});
   const TimeParts& t = parts.time;
   if (t.hour != 0 || t.minute != 0 || t.second != 0) {
     text += Format(" %.2d:%.2d:%.2d", {t.hour, t.minute, t.second});

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "platform/rtl/Exceptions.h"
@@ -14,15 +15,25 @@
 namespace qs {
 namespace {
 
-char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerChar(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 int DigitValue(char c, bool hex) {
   if (IsDigit(c)) return c - '0';
@@ -100,6 +111,35 @@ std::string_view TrimView(std::string_view text, bool left, bool right) {
   return text.substr(begin, end - begin);
 }
 
+// The significant digits d.ddd...E`exponent` of a positive value.
+struct DecimalDigits {
+  std::string digits;
+  int exponent;
+};
+
+// Rounds half away from zero, as the platform does, where printf would round half to even.
+DecimalDigits RoundTo15Digits(double magnitude) {
+  // 16 correctly rounded digits decide the 15th unless the 16th shows a 5, which may come from
+  // rounding; then only the exact expansion (at most 767 digits for a double) tells.
+  char buffer[800];
+  std::snprintf(buffer, sizeof buffer, "%.15E", magnitude);
+  if (buffer[16] == '5') std::snprintf(buffer, sizeof buffer, "%.770E", magnitude);
+  DecimalDigits decimal{std::string(1, buffer[0]) + std::string(buffer + 2, 14),
+                        std::atoi(std::strchr(buffer, 'E') + 1)};
+  if (buffer[16] >= '5') {
+    size_t i = decimal.digits.size();
+    while (i > 0 && decimal.digits[i - 1] == '9') decimal.digits[--i] = '0';
+    if (i == 0) {
+      decimal.digits.insert(0, "1");
+      decimal.digits.pop_back();
+      ++decimal.exponent;
+    } else {
+      ++decimal.digits[i - 1];
+    }
+  }
+  return decimal;
+}
+
 template <class T>
 T OrRaise(std::optional<T> value, const char* message, std::string_view text) {
   if (!value) throw EConvertError(Format(message, {text}));
@@ -108,7 +148,9 @@ T OrRaise(std::optional<T> value, const char* message, std::string_view text) {
 
 }  // namespace
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value) {
+  return std::to_string(value);
+}
 
 std::string detail::HexDigits(uint64_t bits, int digits) {
   char buffer[17];
@@ -118,9 +160,13 @@ std::string detail::HexDigits(uint64_t bits, int digits) {
   return text;
 }
 
-std::optional<int32_t> TryStrToInt(std::string_view text) { return ParseInteger<int32_t>(text); }
+std::optional<int32_t> TryStrToInt(std::string_view text) {
+  return ParseInteger<int32_t>(text);
+}
 
-std::optional<int64_t> TryStrToInt64(std::string_view text) { return ParseInteger<int64_t>(text); }
+std::optional<int64_t> TryStrToInt64(std::string_view text) {
+  return ParseInteger<int64_t>(text);
+}
 
 int32_t StrToInt(std::string_view text) {
   return OrRaise(TryStrToInt(text), msg::kInvalidInteger, text);
@@ -142,20 +188,15 @@ std::string FloatToStr(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   if (value == 0) return "0";
-  // "%.14E" rounds to the 15 significant digits; the layout is then ours.
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.14E", std::fabs(value));
-  std::string digits;
-  digits += buffer[0];
-  digits.append(buffer + 2, 14);
+  const DecimalDigits decimal = RoundTo15Digits(std::fabs(value));
+  std::string digits = decimal.digits;
   digits.erase(digits.find_last_not_of('0') + 1);
-  const int exponent = std::atoi(buffer + 17);
-  const int point = exponent + 1;  // digits before the decimal point
+  const int point = decimal.exponent + 1;  // digits before the decimal point
   std::string text = value < 0 ? "-" : "";
   if (point > 15 || point < -3) {
     text += digits[0];
     if (digits.size() > 1) text += "." + digits.substr(1);
-    text += "E" + std::to_string(exponent);
+    text += "E" + std::to_string(decimal.exponent);
   } else if (point <= 0) {
     text += "0." + std::string(-point, '0') + digits;
   } else if (point >= static_cast<int>(digits.size())) {
@@ -212,8 +253,8 @@ bool SameText(std::string_view a, std::string_view b) {
 int CompareText(std::string_view a, std::string_view b) {
   const size_t common = std::min(a.size(), b.size());
   for (size_t i = 0; i < common; ++i) {
-    int difference = static_cast<unsigned char>(UpperChar(a[i])) -
-                     static_cast<unsigned char>(UpperChar(b[i]));
+    int difference =
+        static_cast<unsigned char>(UpperChar(a[i])) - static_cast<unsigned char>(UpperChar(b[i]));
     if (difference != 0) return difference;
   }
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
@@ -231,11 +272,17 @@ std::string LowerCase(std::string_view text) {
   return result;
 }
 
-std::string Trim(std::string_view text) { return std::string(TrimView(text, true, true)); }
+std::string Trim(std::string_view text) {
+  return std::string(TrimView(text, true, true));
+}
 
-std::string TrimLeft(std::string_view text) { return std::string(TrimView(text, true, false)); }
+std::string TrimLeft(std::string_view text) {
+  return std::string(TrimView(text, true, false));
+}
 
-std::string TrimRight(std::string_view text) { return std::string(TrimView(text, false, true)); }
+std::string TrimRight(std::string_view text) {
+  return std::string(TrimView(text, false, true));
+}
 
 bool StartsText(std::string_view subText, std::string_view text) {
   return subText.size() <= text.size() && SameText(text.substr(0, subText.size()), subText);

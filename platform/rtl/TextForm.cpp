@@ -28,10 +28,18 @@ constexpr size_t kStringLineLength = 64;
 // Bytes of a binary value per printed line.
 constexpr size_t kBinaryLineLength = 32;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c); }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsIdentStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsIdentChar(char c) {
+  return IsIdentStart(c) || IsDigit(c);
+}
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 int HexValue(char c) {
   if (IsDigit(c)) return c - '0';
@@ -583,7 +591,9 @@ bool IsIntegerType(uint8_t type) {
          value == TValueType::vaInt32 || value == TValueType::vaInt64;
 }
 
-[[noreturn]] void InvalidImage() { throw EReadError(msg::kInvalidImage); }
+[[noreturn]] void InvalidImage() {
+  throw EReadError(msg::kInvalidImage);
+}
 
 // The shortest text that reads back as the same value, always with "." or an exponent so that
 // it reads back as a float.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -117,7 +118,10 @@ class TEvent<R(A...)> {
  public:
   using Function = std::function<R(A...)>;
   TEvent() = default;
-  TEvent(Function f) : code_(std::move(f)) {}  // NOLINT: handlers set from code
+  // A handler set from code: any callable of the event's signature.
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, TEvent> && std::is_invocable_r_v<R, F&, A...>)
+  TEvent(F&& f) : code_(std::forward<F>(f)) {}  // NOLINT: implicit by design
   TEvent(TObject* data, std::string name, Function f)
       : data_(data), name_(std::move(name)), code_(std::move(f)) {}
 

@@ -97,7 +97,9 @@ Variant Variant::Null() {
   return null;
 }
 
-Variant Variant::FromDateTime(TDateTime value) { return Variant(varDate, value); }
+Variant Variant::FromDateTime(TDateTime value) {
+  return Variant(varDate, value);
+}
 
 void Variant::CannotConvert(VarType target) const {
   throw EVariantError(
@@ -161,7 +163,9 @@ int64_t Variant::ToInt64(VarType target) const {
   return *value;
 }
 
-int64_t Variant::AsInt64() const { return ToInt64(varInt64); }
+int64_t Variant::AsInt64() const {
+  return ToInt64(varInt64);
+}
 
 int32_t Variant::AsInteger() const {
   const int64_t value = ToInt64(varInteger);

@@ -49,6 +49,10 @@ struct Currency {
   friend bool operator==(Currency, Currency) = default;
 };
 
+// The integer types a Variant takes: all but bool and char, which are no numbers to it.
+template <class T>
+concept VariantInteger = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>;
+
 class Variant {
  public:
   // An unassigned (Empty) value.
@@ -56,11 +60,9 @@ class Variant {
   // A Boolean.
   Variant(bool value) : type_(varBoolean), int_(value) {}  // NOLINT: implicit by design
   // An Integer for integer types up to 32 bits, an Int64 for wider ones and for uint32_t.
-  template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+  template <VariantInteger T>
   Variant(T value)  // NOLINT: implicit by design
-      : type_(sizeof(T) < 4 || (sizeof(T) == 4 && std::signed_integral<T>) ? varInteger
-                                                                           : varInt64),
+      : type_(sizeof(T) < 4 || (sizeof(T) == 4 && std::signed_integral<T>) ? varInteger : varInt64),
         int_(static_cast<int64_t>(value)) {}
   // A Double.
   Variant(double value) : type_(varDouble), float_(value) {}  // NOLINT
@@ -113,9 +115,9 @@ class Variant {
   int64_t ToInt64(VarType target) const;
 
   VarType type_ = varEmpty;
-  int64_t int_ = 0;     // Boolean, Integer, Int64, Currency
-  double float_ = 0;    // Double, Date
-  std::string text_;    // String
+  int64_t int_ = 0;   // Boolean, Integer, Int64, Currency
+  double float_ = 0;  // Double, Date
+  std::string text_;  // String
 };
 
 }  // namespace qs

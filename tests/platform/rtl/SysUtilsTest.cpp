@@ -42,11 +42,23 @@ TEST(SysUtilsIntegers, StrToIntAcceptsDecimalAndHexadecimal) {
     int32_t value;
   };
   const Case cases[] = {
-      {"0", 0},           {"+5", 5},          {"-5", -5},           {"007", 7},
-      {"2147483647", 2147483647},             {"-2147483648", -2147483647 - 1},
-      {"$FF", 255},       {"$ff", 255},       {"0x1f", 31},         {"0X1F", 31},
-      {"x10", 16},        {"X10", 16},        {"-$10", -16},        {"+0x10", 16},
-      {"$7FFFFFFF", 2147483647},              {"$FFFFFFFF", -1},    {"$80000000", -2147483647 - 1},
+      {"0", 0},
+      {"+5", 5},
+      {"-5", -5},
+      {"007", 7},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"$FF", 255},
+      {"$ff", 255},
+      {"0x1f", 31},
+      {"0X1F", 31},
+      {"x10", 16},
+      {"X10", 16},
+      {"-$10", -16},
+      {"+0x10", 16},
+      {"$7FFFFFFF", 2147483647},
+      {"$FFFFFFFF", -1},
+      {"$80000000", -2147483647 - 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
@@ -93,6 +105,10 @@ TEST(SysUtilsFloats, FloatToStrUsesGeneralFormatWith15Digits) {
       {-2.0 / 3, "-0.666666666666667"},
       {123456789012345.0, "123456789012345"},
       {99999999999999.99, "100000000000000"},
+      // Exact ties at the 16th digit round away from zero.
+      {100000000000000.5, "100000000000001"},
+      {-100000000000000.5, "-100000000000001"},
+      {999999999999999.5, "1E15"},
       {999999999999999.9, "1E15"},
       {1e15, "1E15"},
       {1234567890123456.0, "1.23456789012346E15"},
@@ -116,9 +132,9 @@ TEST(SysUtilsFloats, StrToFloatParsesDecimalNotation) {
     double value;
   };
   const Case cases[] = {
-      {"1.5", 1.5},  {"-2", -2},       {"+3.25", 3.25}, {".5", 0.5},   {"5.", 5},
-      {"1e3", 1000}, {"1E-2", 0.01},   {"2.5e+1", 25},  {" 2.5\t", 2.5}, {"007.50", 7.5},
-      {"1E20", 1e20}, {"0.333333333333333", 0.333333333333333},
+      {"1.5", 1.5},    {"-2", -2},      {"+3.25", 3.25}, {".5", 0.5},
+      {"5.", 5},       {"1e3", 1000},   {"1E-2", 0.01},  {"2.5e+1", 25},
+      {" 2.5\t", 2.5}, {"007.50", 7.5}, {"1E20", 1e20},  {"0.333333333333333", 0.333333333333333},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(StrToFloat(c.text), c.value) << c.text;
@@ -129,8 +145,8 @@ TEST(SysUtilsFloats, StrToFloatParsesDecimalNotation) {
 }
 
 TEST(SysUtilsFloats, StrToFloatRejectsOtherText) {
-  for (const char* text : {"", " ", ".", "-", "e5", "1e", "1e+", "1,5", "1 5", "abc", "0x10",
-                           "$10", "inf", "NAN", "1.2.3", "--1", "1e999"}) {
+  for (const char* text : {"", " ", ".", "-", "e5", "1e", "1e+", "1,5", "1 5", "abc", "0x10", "$10",
+                           "inf", "NAN", "1.2.3", "--1", "1e999"}) {
     EXPECT_FALSE(TryStrToFloat(text).has_value()) << text;
     EXPECT_EQ(StrToFloatDef(text, 9.5), 9.5) << text;
     EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(text); }),
@@ -209,8 +225,8 @@ TEST(SysUtilsText, StringReplace) {
       {"aXbxc", "x", "_", true, false, "aXb_c"},
       {"aXbxc", "x", "_", true, true, "a_b_c"},
       {"aXbxc", "X", "", false, true, "abxc"},
-      {"aaa", "a", "aa", true, false, "aaaaaa"},   // replacements are not rescanned
-      {"aaaa", "aa", "b", true, false, "bb"},      // matches do not overlap
+      {"aaa", "a", "aa", true, false, "aaaaaa"},  // replacements are not rescanned
+      {"aaaa", "aa", "b", true, false, "bb"},     // matches do not overlap
       {"aaa", "aa", "b", true, false, "ba"},
       {"abc", "", "x", true, false, "abc"},
       {"abc", "d", "x", true, false, "abc"},

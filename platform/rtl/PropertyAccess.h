@@ -1,0 +1,51 @@
+// Published-property access by name, as typed values and as text.
+//
+//   SetPropText(button, "Caption", "Upload File");
+//   SetPropText(button, "Font.Size", "12");              // dotted paths reach sub-objects
+//   SetPropText(button, "OnClick", "UploadClick", module); // events bind to the root's methods
+//   GetPropText(label, "Visible");                        // "True"
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/TypeInfo.h"
+
+namespace qs {
+
+class TComponent;
+
+// The published property of that name (case-insensitive), or nullptr.
+const TPropInfo* GetPropInfo(const TObject* instance, std::string_view name);
+
+// Resolves a dotted path ("Font.Size") to the object holding the last property and that
+// property; raises EReadError "Property %s does not exist" when a step is missing.
+struct TPropTarget {
+  TObject* instance;
+  const TPropInfo* prop;
+};
+TPropTarget ResolvePropPath(TObject* instance, std::string_view path);
+
+TPropValue GetPropValue(TObject* instance, std::string_view path);
+// Raises EReadError "Property is read-only" for a property without setter.
+void SetPropValue(TObject* instance, std::string_view path, const TPropValue& value);
+
+// The value as text: integers in decimal (or their identifier), characters as themselves,
+// enumerations by name, sets as "[a,b]", floats by FloatToStr, components by name, events by
+// method name.
+std::string GetPropText(TObject* instance, const TPropInfo& prop);
+std::string GetPropText(TObject* instance, std::string_view path);
+// Sets the value from text by the same rules; component references and events are names
+// looked up in lookupRoot. Conversion failures raise EConvertError.
+void SetPropText(TObject* instance, const TPropInfo& prop, std::string_view text,
+                 TComponent* lookupRoot = nullptr);
+void SetPropText(TObject* instance, std::string_view path, std::string_view text,
+                 TComponent* lookupRoot = nullptr);
+
+// Set text: names in brackets separated by commas ("[a,b]"); brackets and blanks optional
+// when reading. An unknown name raises EConvertError "Invalid property element: %s".
+std::string SetToString(const TEnumInfo& elements, uint64_t bits);
+uint64_t StringToSet(const TEnumInfo& elements, std::string_view text);
+
+}  // namespace qs
