@@ -46,8 +46,9 @@ bool IsDirectory(int fd) {
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName_(fileName) {
   int flags = OpenFlags(mode);
-  fd_ = flags < 0 ? -1
-                  : RetryOnInterrupt([&] { return ::open(fileName_.c_str(), flags | O_CLOEXEC, 0666); });
+  fd_ = flags < 0
+            ? -1
+            : RetryOnInterrupt([&] { return ::open(fileName_.c_str(), flags | O_CLOEXEC, 0666); });
   // Reading a directory only fails on the first read here; the platform refuses to open one.
   if (fd_ >= 0 && IsDirectory(fd_)) {
     ::close(fd_);
@@ -59,7 +60,9 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
   }
 }
 
-TFileStream::~TFileStream() { ::close(fd_); }
+TFileStream::~TFileStream() {
+  ::close(fd_);
+}
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   ssize_t n = RetryOnInterrupt([&] { return ::read(fd_, buffer, count); });

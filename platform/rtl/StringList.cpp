@@ -28,7 +28,9 @@ void AsOneUpdate(TStrings& list, Work work) {
   list.EndUpdate();
 }
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 
 // The text in quote characters, inner quote characters doubled.
 std::string Quoted(std::string_view text, char quoteChar) {
@@ -140,11 +142,17 @@ void TStrings::SetText(std::string_view text) {
   });
 }
 
-std::string TStrings::CommaText() const { return JoinDelimited(',', '"'); }
+std::string TStrings::CommaText() const {
+  return JoinDelimited(',', '"');
+}
 
-void TStrings::SetCommaText(std::string_view text) { SplitDelimited(text, ',', '"'); }
+void TStrings::SetCommaText(std::string_view text) {
+  SplitDelimited(text, ',', '"');
+}
 
-std::string TStrings::DelimitedText() const { return JoinDelimited(delimiter_, quoteChar_); }
+std::string TStrings::DelimitedText() const {
+  return JoinDelimited(delimiter_, quoteChar_);
+}
 
 void TStrings::SetDelimitedText(std::string_view text) {
   SplitDelimited(text, delimiter_, quoteChar_);
@@ -236,11 +244,15 @@ void TStrings::DefineProperties(TFiler& filer) {
       [this](TWriter& writer) { WriteData(writer); }, Count() > 0);
 }
 
-int TStrings::CompareStrings(std::string_view a, std::string_view b) const { return CompareText(a, b); }
+int TStrings::CompareStrings(std::string_view a, std::string_view b) const {
+  return CompareText(a, b);
+}
 
 void TStrings::SetUpdateState(bool) {}
 
-void TStrings::IndexError(int index) { throw EListError(Format(msg::kListIndexError, {index})); }
+void TStrings::IndexError(int index) {
+  throw EListError(Format(msg::kListIndexError, {index}));
+}
 
 void TStrings::ReadData(TReader& reader) {
   reader.ReadListBegin();

@@ -54,7 +54,9 @@ class TMultiReadExclusiveWriteSynchronizer {
 // Holds a read lock for its lifetime.
 class ReadGuard {
  public:
-  explicit ReadGuard(TMultiReadExclusiveWriteSynchronizer& lock) : lock_(lock) { lock_.BeginRead(); }
+  explicit ReadGuard(TMultiReadExclusiveWriteSynchronizer& lock) : lock_(lock) {
+    lock_.BeginRead();
+  }
   ~ReadGuard() { lock_.EndRead(); }
   ReadGuard(const ReadGuard&) = delete;
   ReadGuard& operator=(const ReadGuard&) = delete;
@@ -66,7 +68,9 @@ class ReadGuard {
 // Holds the write lock for its lifetime.
 class WriteGuard {
  public:
-  explicit WriteGuard(TMultiReadExclusiveWriteSynchronizer& lock) : lock_(lock) { lock_.BeginWrite(); }
+  explicit WriteGuard(TMultiReadExclusiveWriteSynchronizer& lock) : lock_(lock) {
+    lock_.BeginWrite();
+  }
   ~WriteGuard() { lock_.EndWrite(); }
   WriteGuard(const WriteGuard&) = delete;
   WriteGuard& operator=(const WriteGuard&) = delete;

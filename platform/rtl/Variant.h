@@ -53,6 +53,7 @@ struct Currency {
 template <class T>
 concept VariantInteger = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>;
 
+// A value of one of the VarType types; copies are independent values.
 class Variant {
  public:
   // An unassigned (Empty) value.

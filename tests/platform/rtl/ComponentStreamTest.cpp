@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/GlobalLoading.h"
@@ -219,12 +218,14 @@ TEST_F(ComponentStream, WrongSignatureOrRootClassIsAnInvalidStreamFormat) {
 }
 
 // The messages that damaged input may produce: all of them are the platform's.
-bool IsPlatformMessage(const std::string& message) {
-  static const std::regex known(
-      R"(Invalid stream format|Stream read error|Error reading [\s\S]*|Class [\s\S]* not found|)"
-      R"(A component named [\s\S]* already exists|''[\s\S]*'' is not a valid component name|)"
-      R"(Invalid property value)");
-  return std::regex_match(message, known);
+bool IsPlatformMessage(const std::string& m) {
+  auto between = [&m](std::string_view head, std::string_view tail) {
+    return m.size() >= head.size() + tail.size() && m.starts_with(head) && m.ends_with(tail);
+  };
+  return m == "Invalid stream format" || m == "Stream read error" || m == "Invalid property value" ||
+         m.starts_with("Error reading ") || between("Class ", " not found") ||
+         between("A component named ", " already exists") ||
+         between("''", "'' is not a valid component name");
 }
 
 TEST_F(ComponentStream, TruncatedStreamsFailCleanly) {

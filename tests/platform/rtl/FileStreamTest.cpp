@@ -20,7 +20,8 @@ namespace {
 class FileStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qs-filestream-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "qs-filestream-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }

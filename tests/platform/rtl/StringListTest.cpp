@@ -93,7 +93,7 @@ TEST(StringListText, SplitsAtEveryKindOfBreak) {
       {"a\nb\rc", {"a", "b", "c"}},
       {"a\r\n\r\n", {"a", ""}},
       {"\r\n", {""}},
-      {"a\n\rb", {"a", "", "b"}},   // LF CR is two breaks
+      {"a\n\rb", {"a", "", "b"}},  // LF CR is two breaks
       {"a\r\r\nb", {"a", "", "b"}},
       {"\n\na", {"", "", "a"}},
   };
@@ -281,8 +281,10 @@ TEST(StringListEdit, MoveExchangeAndPutCarryObjects) {
 class StringListNotifications : public ::testing::Test {
  protected:
   void SetUp() override {
-    list_.SetOnChanging([this](TStrings& s) { events_.push_back("changing " + std::to_string(s.Count())); });
-    list_.SetOnChange([this](TStrings& s) { events_.push_back("change " + std::to_string(s.Count())); });
+    list_.SetOnChanging(
+        [this](TStrings& s) { events_.push_back("changing " + std::to_string(s.Count())); });
+    list_.SetOnChange(
+        [this](TStrings& s) { events_.push_back("change " + std::to_string(s.Count())); });
   }
 
   TStringList list_;
@@ -294,8 +296,8 @@ TEST_F(StringListNotifications, EachChangeNotifiesBeforeAndAfter) {
   list_.Put(0, "b");
   list_.Delete(0);
   list_.Clear();  // already empty: no change
-  EXPECT_THAT(events_, ElementsAre("changing 0", "change 1", "changing 1", "change 1",
-                                   "changing 1", "change 0"));
+  EXPECT_THAT(events_, ElementsAre("changing 0", "change 1", "changing 1", "change 1", "changing 1",
+                                   "change 0"));
 }
 
 TEST_F(StringListNotifications, UpdateGroupNotifiesOnce) {
@@ -315,8 +317,8 @@ TEST_F(StringListNotifications, UpdateGroupNotifiesOnce) {
   TStringList other;
   Fill(other, {"1", "2", "3"});
   list_.AddStrings(other);
-  EXPECT_THAT(events_, ElementsAre("changing 3", "change 4", "changing 4", "change 2",
-                                   "changing 2", "change 5"));
+  EXPECT_THAT(events_, ElementsAre("changing 3", "change 4", "changing 4", "change 2", "changing 2",
+                                   "change 5"));
 }
 
 TEST_F(StringListNotifications, ThrowingHandlerStopsTheChange) {
@@ -385,10 +387,9 @@ class TLinesHolder : public TComponent {
 };
 
 const TClassInfo& TLinesHolder::StaticClass() {
-  static const TClass<TLinesHolder> info("TLinesHolder", "StringListTest", &TComponent::StaticClass(),
-                                         [](TPropertyTable<TLinesHolder>& p) {
-                                           p.Object("Lines", &TLinesHolder::Lines);
-                                         });
+  static const TClass<TLinesHolder> info(
+      "TLinesHolder", "StringListTest", &TComponent::StaticClass(),
+      [](TPropertyTable<TLinesHolder>& p) { p.Object("Lines", &TLinesHolder::Lines); });
   return info;
 }
 
