@@ -13,20 +13,25 @@ const TPropInfo* GetPropInfo(const TObject* instance, std::string_view name) {
   return instance->ClassType().FindProperty(name);
 }
 
-TPropTarget ResolvePropPath(TObject* instance, std::string_view path) {
+TObject* ResolvePropOwner(TObject* instance, std::string_view path, std::string_view& last) {
   TObject* target = instance;
-  std::string_view rest = path;
-  for (;;) {
-    size_t dot = rest.find('.');
-    const TPropInfo* prop = target->ClassType().FindProperty(rest.substr(0, dot));
-    if (prop == nullptr) break;
-    if (dot == std::string_view::npos) return {target, prop};
-    if (prop->Kind != TTypeKind::tkClass) break;
+  last = path;
+  for (size_t dot = last.find('.'); dot != std::string_view::npos; dot = last.find('.')) {
+    const TPropInfo* prop = target->ClassType().FindProperty(last.substr(0, dot));
+    if (prop == nullptr || prop->Kind != TTypeKind::tkClass) return nullptr;
     target = std::get<TObject*>(prop->Get(target));
-    if (target == nullptr) break;
-    rest = rest.substr(dot + 1);
+    if (target == nullptr) return nullptr;
+    last = last.substr(dot + 1);
   }
-  throw EReadError(Format(msg::kUnknownProperty, {path}));
+  return target;
+}
+
+TPropTarget ResolvePropPath(TObject* instance, std::string_view path) {
+  std::string_view last;
+  TObject* target = ResolvePropOwner(instance, path, last);
+  const TPropInfo* prop = target != nullptr ? target->ClassType().FindProperty(last) : nullptr;
+  if (prop == nullptr) throw EReadError(Format(msg::kUnknownProperty, {path}));
+  return {target, prop};
 }
 
 TPropValue GetPropValue(TObject* instance, std::string_view path) {

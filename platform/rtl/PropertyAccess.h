@@ -19,6 +19,10 @@ class TComponent;
 // The published property of that name (case-insensitive), or nullptr.
 const TPropInfo* GetPropInfo(const TObject* instance, std::string_view name);
 
+// Follows the dotted path's leading names through class properties to the object that holds
+// its last name, which is returned in last; nullptr when a step is missing or nil.
+TObject* ResolvePropOwner(TObject* instance, std::string_view path, std::string_view& last);
+
 // Resolves a dotted path ("Font.Size") to the object holding the last property and that
 // property; raises EReadError "Property %s does not exist" when a step is missing.
 struct TPropTarget {

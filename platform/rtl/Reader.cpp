@@ -10,6 +10,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/GlobalLoading.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/PropertyAccess.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Sync.h"
 #include "platform/rtl/SysUtils.h"
@@ -515,16 +516,9 @@ void TReader::ReadProperty(TComponent* component) {
 
 void TReader::ReadPropertyPath(TObject* instance, const std::string& componentName,
                                const std::string& path) {
-  TObject* target = instance;
-  std::string_view rest = path;
-  for (size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
-    const TPropInfo* prop = target->ClassType().FindProperty(rest.substr(0, dot));
-    TObject* next = prop != nullptr && prop->Kind == TTypeKind::tkClass ? std::get<TObject*>(prop->Get(target))
-                                                                         : nullptr;
-    if (next == nullptr) throw EReadError(Format(msg::kUnknownProperty, {path}));
-    target = next;
-    rest = rest.substr(dot + 1);
-  }
+  std::string_view rest;
+  TObject* target = ResolvePropOwner(instance, path, rest);
+  if (target == nullptr) throw EReadError(Format(msg::kUnknownProperty, {path}));
   if (const TPropInfo* prop = target->ClassType().FindProperty(rest)) {
     ReadPropValue(target, *prop, componentName);
     return;

@@ -12,6 +12,7 @@
 namespace qs {
 namespace {
 
+// Names in registration order for enumeration, and the bytes keyed by name for lookup.
 struct ResourceRegistry {
   std::shared_mutex lock;
   std::vector<std::string> names;  // registration order
@@ -22,6 +23,12 @@ struct ResourceRegistry {
 ResourceRegistry& Registry() {
   static ResourceRegistry registry;
   return registry;
+}
+
+std::string_view RequireResource(std::string_view name) {
+  std::optional<std::string_view> bytes = FindResource(name);
+  if (!bytes) throw EResNotFound(Format(msg::kResNotFound, {name}));
+  return *bytes;
 }
 
 }  // namespace
@@ -52,16 +59,6 @@ std::vector<std::string> EnumerateResources() {
 std::optional<std::string_view> FindFormResource(std::string_view className) {
   return FindResource(className);
 }
-
-namespace {
-
-std::string_view RequireResource(std::string_view name) {
-  std::optional<std::string_view> bytes = FindResource(name);
-  if (!bytes) throw EResNotFound(Format(msg::kResNotFound, {name}));
-  return *bytes;
-}
-
-}  // namespace
 
 TResourceStream::TResourceStream(std::string_view name)
     : TResourceStream(Bytes{RequireResource(name)}) {}

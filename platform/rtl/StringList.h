@@ -33,7 +33,7 @@ class TStrings : public TPersistent {
 
   // The number of lines.
   virtual int Count() const = 0;
-  // The line at the index.
+  // The line at the index; the reference lasts until the list changes.
   virtual const std::string& Strings(int index) const = 0;
   // Replaces the line at the index, keeping its object.
   virtual void Put(int index, std::string s) = 0;
@@ -68,8 +68,8 @@ class TStrings : public TPersistent {
   std::string ValueFromIndex(int index) const;
   // The value of the first line with that name; "" when there is none.
   std::string Values(std::string_view name) const;
-  // Sets the value of the first line with that name to `name=value`, appending a line for a
-  // new name; an empty value deletes the line.
+  // Sets the value of the first line with that name to `name=value` (through Put, which a
+  // sorted list refuses), appending a line for a new name; an empty value deletes the line.
   void SetValue(std::string_view name, std::string_view value);
 
   // Every line followed by CR LF.

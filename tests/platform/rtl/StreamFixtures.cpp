@@ -52,6 +52,15 @@ const TClassInfo& TTestItem::StaticClass() {
   return info;
 }
 
+void TTestItem::Assign(const TPersistent* source) {
+  if (auto* item = dynamic_cast<const TTestItem*>(source)) {
+    caption = item->caption;
+    value = item->value;
+    return;
+  }
+  TCollectionItem::Assign(source);
+}
+
 const TClassInfo& TTestControl::StaticClass() {
   using C = TTestControl;
   static const TClass<C> info("TTestControl", "StreamFixtures", &TComponent::StaticClass(),

@@ -31,6 +31,7 @@ class TTestItem : public TCollectionItem {
   QS_CLASS(TTestItem)
  public:
   using TCollectionItem::TCollectionItem;
+  void Assign(const TPersistent* source) override;
   std::string caption;
   int value = 0;
 };
