@@ -40,7 +40,7 @@ class TComponent : public TPersistent {
   // Creates a component of class T owned by this one, named when a name is given.
   template <class T>
   T* Create(std::string_view name = {}) {
-    T* component = new T(this);
+    T* component = Construct<T>(this);
     if (!name.empty()) {
       try {
         component->SetName(std::string(name));
@@ -51,6 +51,24 @@ class TComponent : public TPersistent {
     }
     return component;
   }
+
+  // Constructs a component and completes it with AfterConstruction (freeing it when that
+  // fails). Every creation path goes through here: constructors cannot reach the overrides of
+  // the class being constructed, AfterConstruction can.
+  template <class T>
+  static T* Construct(TComponent* owner) {
+    T* component = new T(owner);
+    try {
+      component->AfterConstruction();
+    } catch (...) {
+      component->Free();
+      throw;
+    }
+    return component;
+  }
+
+  // Runs once the object is fully constructed (data modules read their design here).
+  virtual void AfterConstruction() {}
 
   TComponent* Owner() const { return owner_; }
   const std::string& Name() const { return name_; }
@@ -151,7 +169,7 @@ using TComponentPtr = std::unique_ptr<T, TComponentDeleter>;
 
 template <class T>
 TComponentPtr<T> MakeOwnerless() {
-  return TComponentPtr<T>(new T(nullptr));
+  return TComponentPtr<T>(TComponent::Construct<T>(nullptr));
 }
 
 // Hooks of the platform's global component lookup by name (for references between modules

@@ -371,7 +371,7 @@ class TClass : public Meta {
     std::function<TCollectionItem*(TCollection*)> item;
     if constexpr (!std::is_abstract_v<T> && std::is_base_of_v<TComponent, T> &&
                   std::is_constructible_v<T, TComponent*>) {
-      component = [](TComponent* owner) -> TComponent* { return new T(owner); };
+      component = [](TComponent* owner) -> TComponent* { return TComponent::Construct<T>(owner); };
     }
     if constexpr (!std::is_abstract_v<T> && std::is_base_of_v<TCollectionItem, T> &&
                   std::is_constructible_v<T, TCollection*>) {
