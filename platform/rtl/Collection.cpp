@@ -10,11 +10,14 @@
 namespace qs {
 
 const TClassInfo& TCollectionItem::StaticClass() {
-  static const TClass<TCollectionItem> info("TCollectionItem", "Classes", &TPersistent::StaticClass());
+  static const TClass<TCollectionItem> info("TCollectionItem", "Classes",
+                                            &TPersistent::StaticClass());
   return info;
 }
 
-TCollectionItem::TCollectionItem(TCollection* collection) { SetCollection(collection); }
+TCollectionItem::TCollectionItem(TCollection* collection) {
+  SetCollection(collection);
+}
 
 TCollectionItem::~TCollectionItem() {
   if (collection_ != nullptr) collection_->RemoveItem(this);
@@ -37,9 +40,13 @@ void TCollectionItem::SetIndex(int index) {
   if (current >= 0 && current != index) collection_->MoveItem(current, index);
 }
 
-std::string TCollectionItem::DisplayName() const { return ClassName(); }
+std::string TCollectionItem::DisplayName() const {
+  return ClassName();
+}
 
-TPersistent* TCollectionItem::GetOwner() const { return collection_; }
+TPersistent* TCollectionItem::GetOwner() const {
+  return collection_;
+}
 
 std::string TCollectionItem::GetNamePath() const {
   if (collection_ == nullptr) return ClassName();
@@ -118,7 +125,9 @@ void TCollection::Assign(const TPersistent* source) {
   EndUpdate();
 }
 
-void TCollection::BeginUpdate() { ++updateCount_; }
+void TCollection::BeginUpdate() {
+  ++updateCount_;
+}
 
 void TCollection::EndUpdate() {
   if (--updateCount_ == 0) Changed();

@@ -16,12 +16,11 @@
 namespace qs {
 
 const TClassInfo& TComponent::StaticClass() {
-  static const TClass<TComponent> info("TComponent", "Classes", &TPersistent::StaticClass(),
-                                       [](TPropertyTable<TComponent>& p) {
-                                         p.String("Name", &TComponent::Name, &TComponent::SetName)
-                                             .Stored(false);
-                                         p.Int64("Tag", &TComponent::Tag, &TComponent::SetTag);
-                                       });
+  static const TClass<TComponent> info(
+      "TComponent", "Classes", &TPersistent::StaticClass(), [](TPropertyTable<TComponent>& p) {
+        p.String("Name", &TComponent::Name, &TComponent::SetName).Stored(false);
+        p.Int64("Tag", &TComponent::Tag, &TComponent::SetTag);
+      });
   return info;
 }
 
@@ -29,7 +28,9 @@ TComponent::TComponent(TComponent* owner) {
   if (owner != nullptr) owner->InsertComponent(this);
 }
 
-TComponent::~TComponent() { Release(); }
+TComponent::~TComponent() {
+  Release();
+}
 
 void TComponent::Free() {
   Release();
@@ -70,7 +71,8 @@ void TComponent::DestroyComponents() {
 
 void TComponent::SetName(const std::string& name) {
   if (name == name_) return;
-  if (!name.empty() && !IsValidIdent(name)) throw EComponentError(Format(msg::kInvalidName, {name}));
+  if (!name.empty() && !IsValidIdent(name))
+    throw EComponentError(Format(msg::kInvalidName, {name}));
   if (owner_ != nullptr) {
     owner_->ValidateRename(this, name_, name);
   } else {
@@ -87,7 +89,8 @@ void TComponent::ValidateRename(TComponent* component, const std::string& curren
 }
 
 TComponent* TComponent::Components(int index) const {
-  if (index < 0 || index >= ComponentCount()) throw EListError(Format(msg::kListIndexError, {index}));
+  if (index < 0 || index >= ComponentCount())
+    throw EListError(Format(msg::kListIndexError, {index}));
   return components_[static_cast<size_t>(index)];
 }
 
@@ -173,7 +176,9 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
   component->RemoveNotification(this);
 }
 
-void TComponent::RemoveNotification(TComponent* component) { std::erase(freeNotifies_, component); }
+void TComponent::RemoveNotification(TComponent* component) {
+  std::erase(freeNotifies_, component);
+}
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component != nullptr) RemoveFreeNotification(component);
@@ -183,7 +188,9 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
   }
 }
 
-void TComponent::Loaded() { state_.Exclude(csLoading); }
+void TComponent::Loaded() {
+  state_.Exclude(csLoading);
+}
 
 void TComponent::SetParentComponent(TComponent*) {}
 

@@ -151,7 +151,7 @@ class TComponent : public TPersistent {
   int64_t tag_ = 0;
   int32_t designInfo_ = 0;
   TComponentState state_;
-  std::vector<TComponent*> components_;   // owned
+  std::vector<TComponent*> components_;    // owned
   std::vector<TComponent*> freeNotifies_;  // both directions
   bool released_ = false;
 };

@@ -26,8 +26,8 @@ class TFiler {
   virtual ~TFiler() = default;
 
   // A property streamed with the filer's value operations; written only when hasData is true.
-  virtual void DefineProperty(const std::string& name, const ReaderProc& read, const WriterProc& write,
-                              bool hasData) = 0;
+  virtual void DefineProperty(const std::string& name, const ReaderProc& read,
+                              const WriterProc& write, bool hasData) = 0;
   // A property streamed as binary data (type byte vaBinary, 32-bit count, bytes).
   virtual void DefineBinaryProperty(const std::string& name, const StreamProc& read,
                                     const StreamProc& write, bool hasData) = 0;

@@ -32,11 +32,11 @@ class Formatter {
   }
 
  private:
-  [[noreturn]] void Fail() const {
-    throw EConvertError(Format(msg::kInvalidFormat, {format_}));
-  }
+  [[noreturn]] void Fail() const { throw EConvertError(Format(msg::kInvalidFormat, {format_})); }
 
-  bool AtDigit() const { return pos_ < format_.size() && format_[pos_] >= '0' && format_[pos_] <= '9'; }
+  bool AtDigit() const {
+    return pos_ < format_.size() && format_[pos_] >= '0' && format_[pos_] <= '9';
+  }
 
   // A number or "*" (the next argument, which must be an integer); -1 when neither stands here.
   int64_t Number() {
@@ -139,7 +139,8 @@ class Formatter {
     switch (kind) {
       case 'f':
       case 'n': {
-        std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(precision < 0 ? 2 : precision), v);
+        std::snprintf(buffer, sizeof buffer, "%.*f",
+                      static_cast<int>(precision < 0 ? 2 : precision), v);
         std::string text = buffer;
         if (kind == 'n') {
           size_t start = text[0] == '-' ? 1 : 0;
@@ -151,7 +152,8 @@ class Formatter {
       }
       case 'e': {
         // Mantissa with the given number of digits, exponent with sign and at least three digits.
-        int digits = static_cast<int>(precision < 0 || precision > 18 ? 15 : (precision == 0 ? 1 : precision));
+        int digits = static_cast<int>(
+            precision < 0 || precision > 18 ? 15 : (precision == 0 ? 1 : precision));
         std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, v);
         std::string text = buffer;
         size_t e = text.find('E');
@@ -160,7 +162,8 @@ class Formatter {
         return text.substr(0, e + 2) + exponent;
       }
       default: {
-        int digits = static_cast<int>(precision < 0 || precision > 18 ? 15 : (precision == 0 ? 1 : precision));
+        int digits = static_cast<int>(
+            precision < 0 || precision > 18 ? 15 : (precision == 0 ? 1 : precision));
         std::snprintf(buffer, sizeof buffer, "%.*G", digits, v);
         return buffer;
       }
@@ -168,7 +171,8 @@ class Formatter {
   }
 
   void Pad(const std::string& text, int64_t width, bool left) {
-    size_t fill = width > static_cast<int64_t>(text.size()) ? static_cast<size_t>(width) - text.size() : 0;
+    size_t fill =
+        width > static_cast<int64_t>(text.size()) ? static_cast<size_t>(width) - text.size() : 0;
     if (!left) out_.append(fill, ' ');
     out_ += text;
     if (left) out_.append(fill, ' ');

@@ -25,13 +25,13 @@ class FormatArg {
   enum class Kind { Integer, Float, Text };
 
   template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-  FormatArg(T value)  // NOLINT: implicit by design
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
+      FormatArg(T value)  // NOLINT: implicit by design
       : kind_(Kind::Integer), int_(static_cast<int64_t>(value)), wide_(sizeof(T) > 4) {}
-  FormatArg(double value) : kind_(Kind::Float), float_(value) {}  // NOLINT
-  FormatArg(std::string_view text) : kind_(Kind::Text), text_(text) {}  // NOLINT
+  FormatArg(double value) : kind_(Kind::Float), float_(value) {}          // NOLINT
+  FormatArg(std::string_view text) : kind_(Kind::Text), text_(text) {}    // NOLINT
   FormatArg(const std::string& text) : kind_(Kind::Text), text_(text) {}  // NOLINT
-  FormatArg(const char* text) : kind_(Kind::Text), text_(text) {}  // NOLINT
+  FormatArg(const char* text) : kind_(Kind::Text), text_(text) {}         // NOLINT
 
   Kind kind() const { return kind_; }
   int64_t integer() const { return int_; }

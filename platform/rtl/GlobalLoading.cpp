@@ -14,7 +14,9 @@ thread_local LoadingSection section;
 
 }  // namespace
 
-void BeginGlobalLoading() { ++section.depth; }
+void BeginGlobalLoading() {
+  ++section.depth;
+}
 
 void NotifyGlobalLoading() {
   std::vector<TComponent*> loaded = std::move(section.loaded);

@@ -3,8 +3,8 @@
 // calls Loaded once on each, after every stream of the section is read.
 //
 //   BeginGlobalLoading();
-//   try { reader.ReadRootComponent(module); NotifyGlobalLoading(); } catch (...) { EndGlobalLoading(); throw; }
-//   EndGlobalLoading();
+//   try { reader.ReadRootComponent(module); NotifyGlobalLoading(); } catch (...) {
+//   EndGlobalLoading(); throw; } EndGlobalLoading();
 #pragma once
 
 #include <vector>

@@ -32,7 +32,9 @@ const TEnumInfo& BooleanTypeInfo() {
   return info;
 }
 
-void RaiseInvalidPropertyValue() { throw EConvertError(msg::kInvalidPropertyValue); }
+void RaiseInvalidPropertyValue() {
+  throw EConvertError(msg::kInvalidPropertyValue);
+}
 
 bool TPropInfo::HasDefaultValue(const TObject* instance) const {
   TPropValue value = Get(instance);
@@ -126,7 +128,9 @@ void TPersistent::Assign(const TPersistent* source) {
   source->AssignTo(this);
 }
 
-void TPersistent::AssignTo(TPersistent* dest) const { AssignError(this, *dest); }
+void TPersistent::AssignTo(TPersistent* dest) const {
+  AssignError(this, *dest);
+}
 
 void TPersistent::DefineProperties(TFiler&) {}
 

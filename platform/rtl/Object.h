@@ -82,19 +82,23 @@ class TClassInfo {
 };
 
 // Declares the metaclass accessors inside a class body.
-#define QS_CLASS(Name)                                                       \
- public:                                                                     \
-  static const ::qs::TClassInfo& StaticClass();                              \
-  const ::qs::TClassInfo& ClassType() const override { return StaticClass(); } \
-                                                                             \
+#define QS_CLASS(Name)                                 \
+ public:                                               \
+  static const ::qs::TClassInfo& StaticClass();        \
+  const ::qs::TClassInfo& ClassType() const override { \
+    return StaticClass();                              \
+  }                                                    \
+                                                       \
  private:
 
 // The same with a metaclass subclass that adds class-level operations.
-#define QS_CLASS_META(Name, Meta)                                            \
- public:                                                                     \
-  static const Meta& StaticClass();                                          \
-  const Meta& ClassType() const override { return StaticClass(); }           \
-                                                                             \
+#define QS_CLASS_META(Name, Meta)          \
+ public:                                   \
+  static const Meta& StaticClass();        \
+  const Meta& ClassType() const override { \
+    return StaticClass();                  \
+  }                                        \
+                                           \
  private:
 
 // The root of all classes.

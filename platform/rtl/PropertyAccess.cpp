@@ -67,7 +67,8 @@ uint64_t StringToSet(const TEnumInfo& elements, std::string_view text) {
     std::string name = Trim(std::string_view(body).substr(start, comma - start));
     if (!name.empty()) {
       int index = elements.IndexOf(name);
-      if (index < 0 || index >= 64) throw EConvertError(Format(msg::kInvalidPropertyElement, {name}));
+      if (index < 0 || index >= 64)
+        throw EConvertError(Format(msg::kInvalidPropertyElement, {name}));
       bits |= uint64_t{1} << index;
     }
     start = comma + 1;
@@ -81,7 +82,8 @@ std::string GetPropText(TObject* instance, const TPropInfo& prop) {
     case TTypeKind::tkInteger: {
       int64_t v = std::get<int64_t>(value);
       std::string ident;
-      if (prop.Integer != nullptr && prop.Integer->ToIdent && prop.Integer->ToIdent(v, ident)) return ident;
+      if (prop.Integer != nullptr && prop.Integer->ToIdent && prop.Integer->ToIdent(v, ident))
+        return ident;
       return IntToStr(v);
     }
     case TTypeKind::tkInt64:
@@ -117,7 +119,8 @@ std::string GetPropText(TObject* instance, std::string_view path) {
   return GetPropText(t.instance, *t.prop);
 }
 
-void SetPropText(TObject* instance, const TPropInfo& prop, std::string_view text, TComponent* lookupRoot) {
+void SetPropText(TObject* instance, const TPropInfo& prop, std::string_view text,
+                 TComponent* lookupRoot) {
   if (!prop.IsWritable()) throw EReadError(msg::kPropertyReadOnly);
   switch (prop.Kind) {
     case TTypeKind::tkInteger: {
@@ -133,7 +136,8 @@ void SetPropText(TObject* instance, const TPropInfo& prop, std::string_view text
       prop.Set(instance, StrToInt64(text));
       return;
     case TTypeKind::tkChar:
-      prop.Set(instance, static_cast<int64_t>(text.empty() ? 0 : static_cast<unsigned char>(text[0])));
+      prop.Set(instance,
+               static_cast<int64_t>(text.empty() ? 0 : static_cast<unsigned char>(text[0])));
       return;
     case TTypeKind::tkEnumeration: {
       int index = prop.Enum->IndexOf(text);
@@ -169,7 +173,8 @@ void SetPropText(TObject* instance, const TPropInfo& prop, std::string_view text
         prop.Set(instance, TMethodValue{});
         return;
       }
-      const TMethodInfo* method = lookupRoot != nullptr ? lookupRoot->ClassType().FindMethod(text) : nullptr;
+      const TMethodInfo* method =
+          lookupRoot != nullptr ? lookupRoot->ClassType().FindMethod(text) : nullptr;
       if (method == nullptr || !prop.EventType || method->Signature != *prop.EventType)
         throw EConvertError(msg::kInvalidPropertyValue);
       prop.Set(instance, TMethodValue{lookupRoot, method->Name, method->Bind(lookupRoot)});
@@ -178,7 +183,8 @@ void SetPropText(TObject* instance, const TPropInfo& prop, std::string_view text
   }
 }
 
-void SetPropText(TObject* instance, std::string_view path, std::string_view text, TComponent* lookupRoot) {
+void SetPropText(TObject* instance, std::string_view path, std::string_view text,
+                 TComponent* lookupRoot) {
   TPropTarget t = ResolvePropPath(instance, path);
   SetPropText(t.instance, *t.prop, text, lookupRoot);
 }

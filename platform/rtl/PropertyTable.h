@@ -72,8 +72,7 @@ class TPropertyTable {
       return *this;
     }
     template <class E>
-      requires std::is_enum_v<E>
-    Ref& Default(E value) {
+    requires std::is_enum_v<E> Ref& Default(E value) {
       return Default(static_cast<int64_t>(value));
     }
     template <class E>
@@ -187,7 +186,8 @@ class TPropertyTable {
   Ref Float(std::string name, G get, S set, std::optional<TFloatType> type = std::nullopt) {
     using V = detail::GetterValue<T, G>;
     TPropInfo& p = Add(std::move(name), TTypeKind::tkFloat);
-    p.Float = type.value_or(std::is_same_v<V, float> ? TFloatType::ftSingle : TFloatType::ftExtended);
+    p.Float =
+        type.value_or(std::is_same_v<V, float> ? TFloatType::ftSingle : TFloatType::ftExtended);
     p.Get = [get](const TObject* o) -> TPropValue {
       return static_cast<double>(detail::ReadMember(Self(o), get));
     };
@@ -224,7 +224,9 @@ class TPropertyTable {
   template <class G, class S>
   Ref VariantProp(std::string name, G get, S set) {
     TPropInfo& p = Add(std::move(name), TTypeKind::tkVariant);
-    p.Get = [get](const TObject* o) -> TPropValue { return Variant(detail::ReadMember(Self(o), get)); };
+    p.Get = [get](const TObject* o) -> TPropValue {
+      return Variant(detail::ReadMember(Self(o), get));
+    };
     if constexpr (!detail::kIsNoSetter<S>)
       p.Set = [set](TObject* o, const TPropValue& v) {
         detail::WriteMember(Self(o), set, std::get<Variant>(v));
@@ -245,7 +247,8 @@ class TPropertyTable {
     TPropInfo& p = Add(std::move(name), TTypeKind::tkClass);
     p.PropClass = &P::StaticClass;
     p.Get = [get](const TObject* o) -> TPropValue {
-      return static_cast<TObject*>(const_cast<P*>(static_cast<const P*>(detail::ReadMember(Self(o), get))));
+      return static_cast<TObject*>(
+          const_cast<P*>(static_cast<const P*>(detail::ReadMember(Self(o), get))));
     };
     p.Set = [get, set](TObject* o, const TPropValue& v) {
       auto* source = dynamic_cast<TPersistent*>(std::get<TObject*>(v));
@@ -271,7 +274,8 @@ class TPropertyTable {
     TPropInfo& p = Add(std::move(name), TTypeKind::tkClass);
     p.PropClass = &C::StaticClass;
     p.Get = [get](const TObject* o) -> TPropValue {
-      return static_cast<TObject*>(const_cast<C*>(static_cast<const C*>(detail::ReadMember(Self(o), get))));
+      return static_cast<TObject*>(
+          const_cast<C*>(static_cast<const C*>(detail::ReadMember(Self(o), get))));
     };
     if constexpr (!detail::kIsNoSetter<S>)
       p.Set = [set](TObject* o, const TPropValue& v) {
@@ -293,7 +297,9 @@ class TPropertyTable {
     using E = detail::GetterValue<T, G>;
     TPropInfo& p = Add(std::move(name), TTypeKind::tkMethod);
     p.EventType = std::type_index(typeid(typename E::Function));
-    p.Get = [get](const TObject* o) -> TPropValue { return detail::ReadMember(Self(o), get).ToMethodValue(); };
+    p.Get = [get](const TObject* o) -> TPropValue {
+      return detail::ReadMember(Self(o), get).ToMethodValue();
+    };
     if constexpr (!detail::kIsNoSetter<S>)
       p.Set = [set](TObject* o, const TPropValue& v) {
         detail::WriteMember(Self(o), set, E::FromMethodValue(std::get<TMethodValue>(v)));
@@ -309,14 +315,13 @@ class TPropertyTable {
   template <class R, class... A>
   void Method(std::string name, R (T::*method)(A...)) {
     using Function = std::function<R(A...)>;
-    methods_.push_back(TMethodInfo{std::move(name), std::type_index(typeid(Function)),
-                                   [method](TObject* o) -> std::any {
-                                     T* self = dynamic_cast<T*>(o);
-                                     if (self == nullptr) return {};
-                                     return Function([self, method](A... args) -> R {
-                                       return (self->*method)(std::forward<A>(args)...);
-                                     });
-                                   }});
+    methods_.push_back(TMethodInfo{
+        std::move(name), std::type_index(typeid(Function)), [method](TObject* o) -> std::any {
+          T* self = dynamic_cast<T*>(o);
+          if (self == nullptr) return {};
+          return Function(
+              [self, method](A... args) -> R { return (self->*method)(std::forward<A>(args)...); });
+        }});
   }
 
  private:
@@ -334,7 +339,9 @@ class TPropertyTable {
   TPropInfo& Ordinal(std::string name, TTypeKind kind, G get, S set) {
     using V = detail::GetterValue<T, G>;
     TPropInfo& p = Add(std::move(name), kind);
-    p.Get = [get](const TObject* o) -> TPropValue { return static_cast<int64_t>(detail::ReadMember(Self(o), get)); };
+    p.Get = [get](const TObject* o) -> TPropValue {
+      return static_cast<int64_t>(detail::ReadMember(Self(o), get));
+    };
     if constexpr (!detail::kIsNoSetter<S>)
       p.Set = [set](TObject* o, const TPropValue& v) {
         detail::WriteMember(Self(o), set, static_cast<V>(std::get<int64_t>(v)));
@@ -345,9 +352,13 @@ class TPropertyTable {
   template <class G, class S>
   TPropInfo& Text(std::string name, TTypeKind kind, G get, S set) {
     TPropInfo& p = Add(std::move(name), kind);
-    p.Get = [get](const TObject* o) -> TPropValue { return std::string(detail::ReadMember(Self(o), get)); };
+    p.Get = [get](const TObject* o) -> TPropValue {
+      return std::string(detail::ReadMember(Self(o), get));
+    };
     if constexpr (!detail::kIsNoSetter<S>)
-      p.Set = [set](TObject* o, const TPropValue& v) { detail::WriteMember(Self(o), set, std::get<std::string>(v)); };
+      p.Set = [set](TObject* o, const TPropValue& v) {
+        detail::WriteMember(Self(o), set, std::get<std::string>(v));
+      };
     return p;
   }
 

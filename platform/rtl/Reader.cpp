@@ -24,7 +24,9 @@ constexpr size_t kBufferSize = 4096;
 // Deeper nesting than any design needs; it keeps damaged input from exhausting the stack.
 constexpr int kMaxNesting = 200;
 
-[[noreturn]] void InvalidValue() { throw EReadError(msg::kInvalidPropertyValue); }
+[[noreturn]] void InvalidValue() {
+  throw EReadError(msg::kInvalidPropertyValue);
+}
 
 bool IsIntegerType(TValueType t) {
   return t == TValueType::vaInt8 || t == TValueType::vaInt16 || t == TValueType::vaInt32 ||
@@ -65,7 +67,9 @@ TReader::~TReader() {
   }
 }
 
-int64_t TReader::Position() const { return bufStart_ + static_cast<int64_t>(bufPos_); }
+int64_t TReader::Position() const {
+  return bufStart_ + static_cast<int64_t>(bufPos_);
+}
 
 size_t TReader::FillBuffer(size_t needed) {
   size_t available = bufEnd_ - bufPos_;
@@ -102,7 +106,9 @@ void TReader::ReadBuffer(void* data, size_t count) {
   bufPos_ += count;
 }
 
-void TReader::InvalidImage() const { throw EReadError(msg::kInvalidImage); }
+void TReader::InvalidImage() const {
+  throw EReadError(msg::kInvalidImage);
+}
 
 void TReader::EnterNesting() {
   if (++depth_ > kMaxNesting) InvalidImage();
@@ -143,7 +149,9 @@ TValueType TReader::ReadValue() {
   return type;
 }
 
-bool TReader::EndOfList() { return NextValue() == TValueType::vaNull; }
+bool TReader::EndOfList() {
+  return NextValue() == TValueType::vaNull;
+}
 
 void TReader::ReadListBegin() {
   if (ReadValue() != TValueType::vaList) InvalidValue();
@@ -211,7 +219,9 @@ double TReader::ReadFloat() {
   }
 }
 
-float TReader::ReadSingle() { return static_cast<float>(ReadFloat()); }
+float TReader::ReadSingle() {
+  return static_cast<float>(ReadFloat());
+}
 
 int64_t TReader::ReadCurrency() {
   if (NextValue() != TValueType::vaCurrency) {
@@ -222,7 +232,9 @@ int64_t TReader::ReadCurrency() {
   return GetLittleEndian<int64_t>(*this, 8);
 }
 
-double TReader::ReadDate() { return ReadFloat(); }
+double TReader::ReadDate() {
+  return ReadFloat();
+}
 
 namespace {
 
@@ -231,7 +243,8 @@ size_t ReadCount(TReader& reader, TStream& stream, size_t unit, int64_t buffered
   auto count = GetLittleEndian<int32_t>(reader, 4);
   if (count < 0) throw EReadError(msg::kInvalidImage);
   int64_t left = bufferedLeft + (stream.Size() - stream.Position());
-  if (static_cast<int64_t>(count) * static_cast<int64_t>(unit) > left) throw EReadError(msg::kReadError);
+  if (static_cast<int64_t>(count) * static_cast<int64_t>(unit) > left)
+    throw EReadError(msg::kReadError);
   return static_cast<size_t>(count);
 }
 
@@ -339,7 +352,8 @@ void TReader::SkipValue() {
     case TValueType::vaBinary:
     case TValueType::vaLString:
     case TValueType::vaUTF8String:
-      return skip(static_cast<size_t>(ReadCount(*this, stream_, 1, static_cast<int64_t>(bufEnd_ - bufPos_) - 4)));
+      return skip(static_cast<size_t>(
+          ReadCount(*this, stream_, 1, static_cast<int64_t>(bufEnd_ - bufPos_) - 4)));
     case TValueType::vaWString:
       return skip(2 * ReadCount(*this, stream_, 2, static_cast<int64_t>(bufEnd_ - bufPos_) - 4));
     case TValueType::vaSet:
@@ -363,14 +377,15 @@ void TReader::SkipValue() {
   }
 }
 
-void TReader::DefineProperty(const std::string& name, const ReaderProc& read, const WriterProc&, bool) {
+void TReader::DefineProperty(const std::string& name, const ReaderProc& read, const WriterProc&,
+                             bool) {
   if (propHandled_ || !SameText(name, propName_)) return;
   propHandled_ = true;
   read(*this);
 }
 
-void TReader::DefineBinaryProperty(const std::string& name, const StreamProc& read, const StreamProc&,
-                                   bool) {
+void TReader::DefineBinaryProperty(const std::string& name, const StreamProc& read,
+                                   const StreamProc&, bool) {
   if (propHandled_ || !SameText(name, propName_)) return;
   propHandled_ = true;
   TStringStream data(ReadBinary());
@@ -382,7 +397,9 @@ void TReader::ReadRootComponent(TComponent* root) {
   ReadRoot(root);
 }
 
-TComponentPtr<TComponent> TReader::ReadNewRootComponent() { return TComponentPtr<TComponent>(ReadRoot(nullptr)); }
+TComponentPtr<TComponent> TReader::ReadNewRootComponent() {
+  return TComponentPtr<TComponent>(ReadRoot(nullptr));
+}
 
 namespace {
 
@@ -510,7 +527,8 @@ void TReader::ReadProperty(TComponent* component) {
     ReadPropertyPath(component, component->Name(), path);
   } catch (const Exception& e) {
     const std::string& name = component->Name();
-    throw EReadError(Format(msg::kPropertyException, {name, name.empty() ? "" : ".", path, e.Message()}));
+    throw EReadError(
+        Format(msg::kPropertyException, {name, name.empty() ? "" : ".", path, e.Message()}));
   }
 }
 
@@ -533,14 +551,17 @@ void TReader::ReadPropertyPath(TObject* instance, const std::string& componentNa
   if (!handled) throw EReadError(Format(msg::kUnknownProperty, {path}));
 }
 
-void TReader::ReadPropValue(TObject* instance, const TPropInfo& prop, const std::string& componentName) {
-  if (!prop.IsWritable() && prop.Kind != TTypeKind::tkClass) throw EReadError(msg::kPropertyReadOnly);
+void TReader::ReadPropValue(TObject* instance, const TPropInfo& prop,
+                            const std::string& componentName) {
+  if (!prop.IsWritable() && prop.Kind != TTypeKind::tkClass)
+    throw EReadError(msg::kPropertyReadOnly);
   switch (prop.Kind) {
     case TTypeKind::tkInteger: {
       int64_t value = 0;
       if (NextValue() == TValueType::vaIdent) {
         std::string ident = ReadIdent();
-        if (prop.Integer == nullptr || !prop.Integer->FromIdent || !prop.Integer->FromIdent(ident, value))
+        if (prop.Integer == nullptr || !prop.Integer->FromIdent ||
+            !prop.Integer->FromIdent(ident, value))
           InvalidValue();
       } else {
         value = ReadInteger();
@@ -592,7 +613,8 @@ void TReader::ReadPropValue(TObject* instance, const TPropInfo& prop, const std:
       }
       std::string name = ReadIdent();
       const TMethodInfo* method = root_->ClassType().FindMethod(name);
-      if (method == nullptr || !prop.EventType || method->Signature != *prop.EventType) InvalidValue();
+      if (method == nullptr || !prop.EventType || method->Signature != *prop.EventType)
+        InvalidValue();
       std::any code = method->Bind(root_);
       if (!code.has_value()) InvalidValue();
       prop.Set(instance, TMethodValue{root_, method->Name, std::move(code)});
@@ -606,7 +628,8 @@ void TReader::ReadPropValue(TObject* instance, const TPropInfo& prop, const std:
         ReadCollection(*collection);
         return;
       }
-      bool isReference = prop.PropClass != nullptr && prop.PropClass().InheritsFrom(&TComponent::StaticClass());
+      bool isReference =
+          prop.PropClass != nullptr && prop.PropClass().InheritsFrom(&TComponent::StaticClass());
       if (!isReference || !prop.IsWritable()) InvalidValue();
       std::string reference = ReadIdent();
       if (reference == "nil") {
@@ -694,8 +717,8 @@ void TReader::ResolveFixups() {
       fixup.prop->Set(fixup.instance, static_cast<TObject*>(target));
     } catch (const Exception& e) {
       const std::string& name = fixup.componentName;
-      throw EReadError(
-          Format(msg::kPropertyException, {name, name.empty() ? "" : ".", fixup.prop->Name, e.Message()}));
+      throw EReadError(Format(msg::kPropertyException,
+                              {name, name.empty() ? "" : ".", fixup.prop->Name, e.Message()}));
     }
   }
 }

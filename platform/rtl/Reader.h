@@ -67,8 +67,8 @@ class TReader : public TFiler {
 
   void DefineProperty(const std::string& name, const ReaderProc& read, const WriterProc& write,
                       bool hasData) override;
-  void DefineBinaryProperty(const std::string& name, const StreamProc& read, const StreamProc& write,
-                            bool hasData) override;
+  void DefineBinaryProperty(const std::string& name, const StreamProc& read,
+                            const StreamProc& write, bool hasData) override;
 
  private:
   struct Fixup;
@@ -82,7 +82,8 @@ class TReader : public TFiler {
   // Frees what this read created and clears the reading state of the rest.
   void Undo();
   void ReadProperty(TComponent* component);
-  void ReadPropertyPath(TObject* instance, const std::string& componentName, const std::string& path);
+  void ReadPropertyPath(TObject* instance, const std::string& componentName,
+                        const std::string& path);
   void ReadPropValue(TObject* instance, const TPropInfo& prop, const std::string& componentName);
   Variant ReadVariant();
   void ReadCollection(TCollection& collection);
@@ -99,7 +100,7 @@ class TReader : public TFiler {
   int64_t bufStart_ = 0;  // stream position of buffer_[0]
   int depth_ = 0;
   uint8_t prefixFlags_ = 0;
-  std::string propName_;   // the defined property being looked for, empty once handled
+  std::string propName_;  // the defined property being looked for, empty once handled
   bool propHandled_ = false;
   std::unique_ptr<State> state_;
 };

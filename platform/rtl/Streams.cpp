@@ -30,7 +30,9 @@ size_t ReadFrom(const uint8_t* data, size_t size, size_t& pos, void* buffer, siz
 
 }  // namespace
 
-void TStream::SetSize(int64_t) { throw EStreamError("Stream size cannot be changed"); }
+void TStream::SetSize(int64_t) {
+  throw EStreamError("Stream size cannot be changed");
+}
 
 int64_t TStream::Size() {
   int64_t pos = Position();
@@ -75,9 +77,13 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
   return count;
 }
 
-size_t TPointerStream::Read(void* buffer, size_t count) { return ReadFrom(data_, size_, pos_, buffer, count); }
+size_t TPointerStream::Read(void* buffer, size_t count) {
+  return ReadFrom(data_, size_, pos_, buffer, count);
+}
 
-size_t TPointerStream::Write(const void*, size_t) { return 0; }
+size_t TPointerStream::Write(const void*, size_t) {
+  return 0;
+}
 
 int64_t TPointerStream::Seek(int64_t offset, TSeekOrigin origin) {
   pos_ = SeekTarget(pos_, size_, offset, origin);
@@ -124,7 +130,8 @@ void TMemoryStream::SaveToStream(TStream& destination) const {
 }
 
 size_t TStringStream::Read(void* buffer, size_t count) {
-  return ReadFrom(reinterpret_cast<const uint8_t*>(data_.data()), data_.size(), pos_, buffer, count);
+  return ReadFrom(reinterpret_cast<const uint8_t*>(data_.data()), data_.size(), pos_, buffer,
+                  count);
 }
 
 size_t TStringStream::Write(const void* buffer, size_t count) {

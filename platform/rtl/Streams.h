@@ -49,7 +49,8 @@ class TStream {
 // A stream over a read-only block of memory that it does not own (resources, mapped files).
 class TPointerStream : public TStream {
  public:
-  TPointerStream(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(size) {}
+  TPointerStream(const void* data, size_t size)
+      : data_(static_cast<const uint8_t*>(data)), size_(size) {}
   size_t Read(void* buffer, size_t count) override;
   size_t Write(const void* buffer, size_t count) override;
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
@@ -70,7 +71,9 @@ class TMemoryStream : public TStream {
   void SetSize(int64_t size) override;
 
   const uint8_t* Memory() const { return data_.data(); }
-  std::string_view View() const { return {reinterpret_cast<const char*>(data_.data()), data_.size()}; }
+  std::string_view View() const {
+    return {reinterpret_cast<const char*>(data_.data()), data_.size()};
+  }
   void Clear();
   // Replaces the content with the whole of the source.
   void LoadFromStream(TStream& source);

@@ -57,11 +57,11 @@ const TEnumInfo& BooleanTypeInfo();
 
 // Declares an enumeration with sequential values from 0 and its type information, found
 // through EnumTypeInfo(value) by argument-dependent lookup.
-#define QS_ENUM(Type, ...)                                             \
-  enum Type : int { __VA_ARGS__ };                                     \
-  inline const ::qs::TEnumInfo& EnumTypeInfo(Type) {                   \
-    static const ::qs::TEnumInfo info(#Type, #__VA_ARGS__);            \
-    return info;                                                       \
+#define QS_ENUM(Type, ...)                                  \
+  enum Type : int { __VA_ARGS__ };                          \
+  inline const ::qs::TEnumInfo& EnumTypeInfo(Type) {        \
+    static const ::qs::TEnumInfo info(#Type, #__VA_ARGS__); \
+    return info;                                            \
   }
 
 // A set of enumeration elements as a bit mask (element ordinal = bit number).
@@ -80,8 +80,14 @@ class TSet {
   constexpr uint64_t Bits() const { return bits_; }
   constexpr bool Contains(E e) const { return (bits_ & Bit(e)) != 0; }
   constexpr bool Empty() const { return bits_ == 0; }
-  constexpr TSet& Include(E e) { bits_ |= Bit(e); return *this; }
-  constexpr TSet& Exclude(E e) { bits_ &= ~Bit(e); return *this; }
+  constexpr TSet& Include(E e) {
+    bits_ |= Bit(e);
+    return *this;
+  }
+  constexpr TSet& Exclude(E e) {
+    bits_ &= ~Bit(e);
+    return *this;
+  }
   constexpr TSet operator+(TSet o) const { return FromBits(bits_ | o.bits_); }
   constexpr TSet operator-(TSet o) const { return FromBits(bits_ & ~o.bits_); }
   constexpr TSet operator*(TSet o) const { return FromBits(bits_ & o.bits_); }
@@ -120,8 +126,9 @@ class TEvent<R(A...)> {
   TEvent() = default;
   // A handler set from code: any callable of the event's signature.
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, TEvent> && std::is_invocable_r_v<R, F&, A...>)
-  TEvent(F&& f) : code_(std::forward<F>(f)) {}  // NOLINT: implicit by design
+  requires(!std::is_same_v<std::decay_t<F>, TEvent> && std::is_invocable_r_v<R, F&, A...>)
+      TEvent(F&& f)
+      : code_(std::forward<F>(f)) {}  // NOLINT: implicit by design
   TEvent(TObject* data, std::string name, Function f)
       : data_(data), name_(std::move(name)), code_(std::move(f)) {}
 

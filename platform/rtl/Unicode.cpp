@@ -10,7 +10,10 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char lead = byte(i++);
   if (lead < 0x80) return lead;
-  int extra = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+  int extra = lead >= 0xF0 && lead < 0xF5   ? 3
+              : lead >= 0xE0                ? 2
+              : lead >= 0xC2 && lead < 0xE0 ? 1
+                                            : -1;
   if (extra < 0 || lead >= 0xF5) return kReplacement;
   char32_t cp = lead & (0x3F >> extra);
   for (int k = 0; k < extra; ++k) {

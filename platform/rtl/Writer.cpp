@@ -25,9 +25,13 @@ void PutLittleEndian(TStream& stream, V value, size_t size) {
 
 }  // namespace
 
-void TWriter::WriteBuffer(const void* data, size_t count) { stream_.WriteBuffer(data, count); }
+void TWriter::WriteBuffer(const void* data, size_t count) {
+  stream_.WriteBuffer(data, count);
+}
 
-void TWriter::WriteSignature() { stream_.WriteBuffer(kFilerSignature); }
+void TWriter::WriteSignature() {
+  stream_.WriteBuffer(kFilerSignature);
+}
 
 void TWriter::WriteValue(TValueType type) {
   uint8_t byte = static_cast<uint8_t>(type);
@@ -64,7 +68,9 @@ void TWriter::WriteInteger(int64_t value) {
   }
 }
 
-void TWriter::WriteBoolean(bool value) { WriteValue(value ? TValueType::vaTrue : TValueType::vaFalse); }
+void TWriter::WriteBoolean(bool value) {
+  WriteValue(value ? TValueType::vaTrue : TValueType::vaFalse);
+}
 
 void TWriter::WriteFloat(double value) {
   WriteValue(TValueType::vaExtended);
@@ -143,7 +149,9 @@ void TWriter::WriteBinary(std::string_view bytes) {
   stream_.WriteBuffer(bytes);
 }
 
-void TWriter::WritePropName(std::string_view name) { WriteStr(propPath_ + std::string(name)); }
+void TWriter::WritePropName(std::string_view name) {
+  WriteStr(propPath_ + std::string(name));
+}
 
 void TWriter::DefineProperty(const std::string& name, const ReaderProc&, const WriterProc& write,
                              bool hasData) {
@@ -152,8 +160,8 @@ void TWriter::DefineProperty(const std::string& name, const ReaderProc&, const W
   write(*this);
 }
 
-void TWriter::DefineBinaryProperty(const std::string& name, const StreamProc&, const StreamProc& write,
-                                   bool hasData) {
+void TWriter::DefineBinaryProperty(const std::string& name, const StreamProc&,
+                                   const StreamProc& write, bool hasData) {
   if (!hasData) return;
   WritePropName(name);
   TMemoryStream data;
@@ -311,7 +319,8 @@ void TWriter::WriteClassProperty(TObject* instance, const TPropInfo& prop) {
 std::string TWriter::ReferenceName(const TComponent* component) const {
   if (component->Owner() == root_) return component->Name();
   if (component == root_) return "Owner";
-  if (component->Owner() != nullptr && !component->Owner()->Name().empty() && !component->Name().empty())
+  if (component->Owner() != nullptr && !component->Owner()->Name().empty() &&
+      !component->Name().empty())
     return component->Owner()->Name() + "." + component->Name();
   if (!component->Name().empty()) return component->Name() + ".Owner";
   return {};

@@ -64,8 +64,8 @@ class TWriter : public TFiler {
 
   void DefineProperty(const std::string& name, const ReaderProc& read, const WriterProc& write,
                       bool hasData) override;
-  void DefineBinaryProperty(const std::string& name, const StreamProc& read, const StreamProc& write,
-                            bool hasData) override;
+  void DefineBinaryProperty(const std::string& name, const StreamProc& read,
+                            const StreamProc& write, bool hasData) override;
 
  private:
   void WritePropName(std::string_view name);

@@ -134,7 +134,8 @@ TEST_F(ComponentStream, WriterOmitsDefaultsAndUnstoredValues) {
   std::string binary = WriteRoot(module.get());
   // Left has no default and is always written; everything else holds its default.
   EXPECT_EQ(ObjectBinaryToText(binary),
-            "object M: TTestModule\n  object C: TTestControl\n    Left = 0\n    Items = <>\n  end\nend\n");
+            "object M: TTestModule\n  object C: TTestControl\n    Left = 0\n    Items = <>\n  "
+            "end\nend\n");
 }
 
 TEST_F(ComponentStream, ReadingIntoAnExistingRootFindsComponentsByName) {
@@ -169,7 +170,8 @@ struct BadStream {
 
 TEST_F(ComponentStream, BadContentFailsWithThePlatformMessages) {
   const BadStream cases[] = {
-      {"object M: TTestModule\n  object C: TNoSuchClass\n  end\nend\n", "Class TNoSuchClass not found"},
+      {"object M: TTestModule\n  object C: TNoSuchClass\n  end\nend\n",
+       "Class TNoSuchClass not found"},
       {"object M: TTestModule\n  object C: TTestControl\n    Bogus = 1\n  end\nend\n",
        "Error reading C.Bogus: Property Bogus does not exist"},
       {"object M: TTestModule\n  object C: TTestControl\n    Width = 'wide'\n  end\nend\n",
@@ -178,11 +180,13 @@ TEST_F(ComponentStream, BadContentFailsWithThePlatformMessages) {
        "Error reading C.Align: Invalid property value"},
       {"object M: TTestModule\n  object C: TTestControl\n    OnClick = NoSuchMethod\n  end\nend\n",
        "Error reading C.OnClick: Invalid property value"},
-      {"object M: TTestModule\n  object C: TTestControl\n    OnClick = OtherSignature\n  end\nend\n",
+      {"object M: TTestModule\n  object C: TTestControl\n    OnClick = OtherSignature\n  "
+       "end\nend\n",
        "Error reading C.OnClick: Invalid property value"},
       {"object M: TTestModule\n  object C: TTestControl\n    Next = Nobody\n  end\nend\n",
        "Error reading C.Next: Invalid property value"},
-      {"object M: TTestModule\n  object C: TTestControl\n  end\n  object C: TTestTimer\n  end\nend\n",
+      {"object M: TTestModule\n  object C: TTestControl\n  end\n  object C: TTestTimer\n  "
+       "end\nend\n",
        "A component named C already exists"},
       {"object M: TTestModule\n  object C: TTestTimer\n    Font.Size = 3\n  end\nend\n",
        "Error reading C.Font.Size: Property Font.Size does not exist"},
@@ -206,7 +210,8 @@ TEST_F(ComponentStream, BadContentFailsWithThePlatformMessages) {
 
 TEST_F(ComponentStream, WrongSignatureOrRootClassIsAnInvalidStreamFormat) {
   auto module = MakeOwnerless<TTestModule>();
-  for (std::string binary : {std::string("TPF1"), std::string("TP"), ObjectTextToBinary("object T: TTestTimer\nend\n")}) {
+  for (std::string binary : {std::string("TPF1"), std::string("TP"),
+                             ObjectTextToBinary("object T: TTestTimer\nend\n")}) {
     TStringStream in(binary);
     try {
       TReader(in).ReadRootComponent(module.get());
@@ -222,9 +227,9 @@ bool IsPlatformMessage(const std::string& m) {
   auto between = [&m](std::string_view head, std::string_view tail) {
     return m.size() >= head.size() + tail.size() && m.starts_with(head) && m.ends_with(tail);
   };
-  return m == "Invalid stream format" || m == "Stream read error" || m == "Invalid property value" ||
-         m.starts_with("Error reading ") || between("Class ", " not found") ||
-         between("A component named ", " already exists") ||
+  return m == "Invalid stream format" || m == "Stream read error" ||
+         m == "Invalid property value" || m.starts_with("Error reading ") ||
+         between("Class ", " not found") || between("A component named ", " already exists") ||
          between("''", "'' is not a valid component name");
 }
 

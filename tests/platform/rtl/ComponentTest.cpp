@@ -124,13 +124,19 @@ TEST(PublishedProperties, TextAccessByKind) {
     const char* text;
     const char* readBack;
   } cases[] = {
-      {"Caption", "Hello", "Hello"},       {"left", "-42", "-42"},
-      {"Visible", "false", "False"},       {"Align", "TARIGHT", "taRight"},
+      {"Caption", "Hello", "Hello"},
+      {"left", "-42", "-42"},
+      {"Visible", "false", "False"},
+      {"Align", "TARIGHT", "taRight"},
       {"Options", "[toItalic, toBold]", "[toBold,toItalic]"},
-      {"Ratio", "2.5", "2.5"},             {"Big", "9000000000", "9000000000"},
-      {"Letter", "yes", "y"},              {"Font.Size", "14", "14"},
-      {"Color", "clBlue", "clBlue"},       {"Color", "5", "5"},
-      {"Next", "other", "Other"},          {"OnClick", "controlclick", "ControlClick"},
+      {"Ratio", "2.5", "2.5"},
+      {"Big", "9000000000", "9000000000"},
+      {"Letter", "yes", "y"},
+      {"Font.Size", "14", "14"},
+      {"Color", "clBlue", "clBlue"},
+      {"Color", "5", "5"},
+      {"Next", "other", "Other"},
+      {"OnClick", "controlclick", "ControlClick"},
       {"Data", "v", "v"},
   };
   for (const Case& k : cases) {

@@ -10,21 +10,12 @@
 #include <string>
 
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace qs {
 namespace {
 
 constexpr double kMsPerDay = 86'400'000;
-
-template <class F>
-std::string ConvertErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const EConvertError& e) {
-    return e.Message();
-  }
-  return "no EConvertError";
-}
 
 DateTimeParts Parts(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
   return DateTimeParts{{y, m, d}, {h, n, s, ms}};
@@ -72,8 +63,9 @@ TEST(DateTimeEncode, InvalidDatesAndTimes) {
                           {2024, 1, 0},  {2024, 1, 32}, {-1, 1, 1}};
   for (const auto& d : dates) {
     EXPECT_FALSE(TryEncodeDate(d[0], d[1], d[2]).has_value()) << d[0] << "-" << d[1] << "-" << d[2];
-    EXPECT_EQ(ConvertErrorOf([&] { EncodeDate(d[0], d[1], d[2]); }),
-              "Invalid argument to date encode");
+    EXPECT_EQ(
+        test::ErrorMessageOf<EConvertError>([&] { EncodeDate(d[0], d[1], d[2]); }, "EConvertError"),
+        "Invalid argument to date encode");
   }
   EXPECT_TRUE(TryEncodeDate(2000, 2, 29).has_value());
   EXPECT_TRUE(TryEncodeDate(2024, 2, 29).has_value());
@@ -82,7 +74,8 @@ TEST(DateTimeEncode, InvalidDatesAndTimes) {
                           {0, 0, 0, 1000}, {-1, 0, 0, 0}, {0, 0, 0, -1}};
   for (const auto& t : times) {
     EXPECT_FALSE(TryEncodeTime(t[0], t[1], t[2], t[3]).has_value()) << t[0] << ":" << t[1];
-    EXPECT_EQ(ConvertErrorOf([&] { EncodeTime(t[0], t[1], t[2], t[3]); }),
+    EXPECT_EQ(test::ErrorMessageOf<EConvertError>([&] { EncodeTime(t[0], t[1], t[2], t[3]); },
+                                                  "EConvertError"),
               "Invalid argument to time encode");
   }
 }
@@ -128,7 +121,8 @@ TEST(DateTimeDecode, ValuesOutsideTheCalendarRaise) {
     EXPECT_THROW(DecodeDate(value), EConvertError) << value;
     EXPECT_THROW(DayOfWeek(value), EConvertError) << value;
   }
-  EXPECT_EQ(ConvertErrorOf([] { DecodeTime(3e6); }), "'3000000' is not a valid date and time");
+  EXPECT_EQ(test::ErrorMessageOf<EConvertError>([] { DecodeTime(3e6); }, "EConvertError"),
+            "'3000000' is not a valid date and time");
   // Rounding up past 9999-12-31 leaves the calendar too.
   EXPECT_THROW(DecodeDate(2958465 + (kMsPerDay - 0.4) / kMsPerDay), EConvertError);
 }
@@ -156,7 +150,8 @@ TEST(DateTimeUnix, SecondsSince1970AsUtc) {
   // Fractions of a second are cut towards zero.
   EXPECT_EQ(DateTimeToUnix(EncodeDateTime(1970, 1, 1, 0, 0, 1, 900)), 1);
   EXPECT_EQ(DateTimeToUnix(EncodeDateTime(1969, 12, 31, 23, 59, 59, 500)), 0);
-  EXPECT_EQ(ConvertErrorOf([] { UnixToDateTime(std::numeric_limits<int64_t>::max()); }),
+  EXPECT_EQ(test::ErrorMessageOf<EConvertError>(
+                [] { UnixToDateTime(std::numeric_limits<int64_t>::max()); }, "EConvertError"),
             "Invalid argument to date encode");
 }
 
@@ -172,7 +167,8 @@ TEST(DateTimeArithmetic, IncSecondAndIncMinute) {
   EXPECT_EQ(IncMinute(-1.25, 60), -1 - 7 / 24.0);
   EXPECT_EQ(IncMinute(-1.25, 24 * 60), 0.25);
   EXPECT_EQ(IncMinute(0.25, -24 * 60), -1.25);
-  EXPECT_EQ(ConvertErrorOf([] { IncSecond(EncodeDateTime(9999, 12, 31, 23, 59, 59, 0)); }),
+  EXPECT_EQ(test::ErrorMessageOf<EConvertError>(
+                [] { IncSecond(EncodeDateTime(9999, 12, 31, 23, 59, 59, 0)); }, "EConvertError"),
             "Invalid argument to date encode");
   EXPECT_THROW(IncMinute(EncodeDate(1, 1, 1), -1), EConvertError);
 }
@@ -259,7 +255,7 @@ TEST(DateTimeText, StrToDateTime) {
         "2024-02-29 10:00:00.5", "2024-02-29 10:00:00.", "2024-02-29 100:00", "2024/02/29",
         "2024-02-29  10:00", "2024-02-29 10:00 x"}) {
     EXPECT_FALSE(TryStrToDateTime(text).has_value()) << text;
-    EXPECT_EQ(ConvertErrorOf([&] { StrToDateTime(text); }),
+    EXPECT_EQ(test::ErrorMessageOf<EConvertError>([&] { StrToDateTime(text); }, "EConvertError"),
               std::string("'") + text + "' is not a valid date and time");
   }
   const double t = EncodeDateTime(2024, 7, 1, 8, 9, 10, 0);

@@ -11,17 +11,16 @@
 namespace qs::test {
 
 const TIntegerInfo& TestColorInfo() {
-  static const TIntegerInfo info{
-      "TTestColor",
-      [](int64_t v, std::string& ident) {
-        if (v == 1) ident = "clRed";
-        if (v == 2) ident = "clBlue";
-        return v == 1 || v == 2;
-      },
-      [](std::string_view ident, int64_t& v) {
-        v = ident == "clRed" ? 1 : ident == "clBlue" ? 2 : 0;
-        return v != 0;
-      }};
+  static const TIntegerInfo info{"TTestColor",
+                                 [](int64_t v, std::string& ident) {
+                                   if (v == 1) ident = "clRed";
+                                   if (v == 2) ident = "clBlue";
+                                   return v == 1 || v == 2;
+                                 },
+                                 [](std::string_view ident, int64_t& v) {
+                                   v = ident == "clRed" ? 1 : ident == "clBlue" ? 2 : 0;
+                                   return v != 0;
+                                 }};
   return info;
 }
 
@@ -44,7 +43,8 @@ void TTestFont::Assign(const TPersistent* source) {
 }
 
 const TClassInfo& TTestItem::StaticClass() {
-  static const TClass<TTestItem> info("TTestItem", "StreamFixtures", &TCollectionItem::StaticClass(),
+  static const TClass<TTestItem> info("TTestItem", "StreamFixtures",
+                                      &TCollectionItem::StaticClass(),
                                       [](TPropertyTable<TTestItem>& p) {
                                         p.String("Caption", &TTestItem::caption);
                                         p.Integer("Value", &TTestItem::value).Default(0);
@@ -89,7 +89,8 @@ const TClassInfo& TTestControl::StaticClass() {
 TTestControl::TTestControl(TComponent* owner)
     : TComponent(owner), items_(std::make_unique<TCollection>(TTestItem::StaticClass(), this)) {}
 
-void TTestControl::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) const {
+void TTestControl::GetChildren(const std::function<void(TComponent*)>& proc,
+                               TComponent* root) const {
   for (int i = 0; i < root->ComponentCount(); ++i) {
     auto* control = dynamic_cast<TTestControl*>(root->Components(i));
     if (control != nullptr && control->parent_ == this) proc(control);

@@ -44,7 +44,9 @@ class TTestControl : public TComponent {
 
   bool HasParent() const override { return parent_ != nullptr; }
   TComponent* GetParentComponent() const override { return parent_; }
-  void SetParentComponent(TComponent* parent) override { parent_ = dynamic_cast<TTestControl*>(parent); }
+  void SetParentComponent(TComponent* parent) override {
+    parent_ = dynamic_cast<TTestControl*>(parent);
+  }
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) const override;
   void DefineProperties(TFiler& filer) override;
   void Loaded() override;

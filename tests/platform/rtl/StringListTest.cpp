@@ -14,6 +14,7 @@
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Writer.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace qs {
 namespace {
@@ -29,16 +30,6 @@ std::vector<std::string> Lines(const TStrings& list) {
 
 void Fill(TStrings& list, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) list.Add(line);
-}
-
-// Runs the call and returns the message of the EListError it raises ("" when none).
-std::string ListErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const EListError& e) {
-    return e.Message();
-  }
-  return "";
 }
 
 TEST(StringListNames, NamesAndValuesOfLines) {
@@ -189,7 +180,8 @@ TEST(StringListSorted, KeepsOrderAndHandlesDuplicates) {
   EXPECT_EQ(list.Count(), 4);
 
   list.SetDuplicates(dupError);
-  EXPECT_EQ(ListErrorOf([&] { list.Add("apple"); }), "String list does not allow duplicates");
+  EXPECT_EQ(test::ErrorMessageOf<EListError>([&] { list.Add("apple"); }),
+            "String list does not allow duplicates");
   EXPECT_EQ(list.Count(), 4);
 
   list.SetDuplicates(dupAccept);
@@ -208,9 +200,9 @@ TEST(StringListSorted, RefusesPositionalChanges) {
   list.SetSorted(true);
   Fill(list, {"b", "a"});
   const std::string kSorted = "Operation not allowed on sorted list";
-  EXPECT_EQ(ListErrorOf([&] { list.Insert(0, "c"); }), kSorted);
-  EXPECT_EQ(ListErrorOf([&] { list.Put(0, "c"); }), kSorted);
-  EXPECT_EQ(ListErrorOf([&] { list.Move(0, 1); }), kSorted);
+  EXPECT_EQ(test::ErrorMessageOf<EListError>([&] { list.Insert(0, "c"); }), kSorted);
+  EXPECT_EQ(test::ErrorMessageOf<EListError>([&] { list.Put(0, "c"); }), kSorted);
+  EXPECT_EQ(test::ErrorMessageOf<EListError>([&] { list.Move(0, 1); }), kSorted);
   EXPECT_THAT(Lines(list), ElementsAre("a", "b"));
   list.SetValue("k", "v");  // a new name is an Add, which sorts
   EXPECT_THAT(Lines(list), ElementsAre("a", "b", "k=v"));
@@ -247,7 +239,8 @@ TEST(StringListIndex, OutOfRangeRaisesListIndexError) {
       {"Move", [&] { list.Move(0, 2); }, "List index out of bounds (2)"},
       {"Names", [&] { list.Names(7); }, "List index out of bounds (7)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ListErrorOf(c.call), c.message) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(test::ErrorMessageOf<EListError>(c.call), c.message) << c.what;
   EXPECT_THAT(Lines(list), ElementsAre("a", "b"));
   list.Insert(2, "c");  // Count itself is a valid insertion point
   EXPECT_THAT(Lines(list), ElementsAre("a", "b", "c"));

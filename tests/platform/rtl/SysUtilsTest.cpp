@@ -8,19 +8,10 @@
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace qs {
 namespace {
-
-template <class F>
-std::string ConvertErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const EConvertError& e) {
-    return e.Message();
-  }
-  return "no EConvertError";
-}
 
 TEST(SysUtilsIntegers, IntToStrAndIntToHex) {
   EXPECT_EQ(IntToStr(0), "0");
@@ -72,7 +63,7 @@ TEST(SysUtilsIntegers, StrToIntRejectsMalformedAndOutOfRange) {
         "2147483648", "-2147483649", "99999999999999999999", "$100000000", "1e3"}) {
     EXPECT_FALSE(TryStrToInt(text).has_value()) << text;
     EXPECT_EQ(StrToIntDef(text, -7), -7) << text;
-    EXPECT_EQ(ConvertErrorOf([&] { StrToInt(text); }),
+    EXPECT_EQ(test::ErrorMessageOf<EConvertError>([&] { StrToInt(text); }, "EConvertError"),
               std::string("'") + text + "' is not a valid integer value");
   }
 }
@@ -86,7 +77,8 @@ TEST(SysUtilsIntegers, StrToInt64CoversTheWholeRange) {
   EXPECT_EQ(StrToInt64Def("9223372036854775808", 3), 3);
   EXPECT_EQ(StrToInt64Def("$10000000000000000", 3), 3);
   EXPECT_FALSE(TryStrToInt64("abc").has_value());
-  EXPECT_EQ(ConvertErrorOf([] { StrToInt64("1x"); }), "'1x' is not a valid integer value");
+  EXPECT_EQ(test::ErrorMessageOf<EConvertError>([] { StrToInt64("1x"); }, "EConvertError"),
+            "'1x' is not a valid integer value");
 }
 
 TEST(SysUtilsFloats, FloatToStrUsesGeneralFormatWith15Digits) {
@@ -149,7 +141,7 @@ TEST(SysUtilsFloats, StrToFloatRejectsOtherText) {
                            "inf", "NAN", "1.2.3", "--1", "1e999"}) {
     EXPECT_FALSE(TryStrToFloat(text).has_value()) << text;
     EXPECT_EQ(StrToFloatDef(text, 9.5), 9.5) << text;
-    EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(text); }),
+    EXPECT_EQ(test::ErrorMessageOf<EConvertError>([&] { StrToFloat(text); }, "EConvertError"),
               std::string("'") + text + "' is not a valid floating point value");
   }
 }
@@ -166,7 +158,8 @@ TEST(SysUtilsBooleans, BoolToStrAndStrToBool) {
   EXPECT_TRUE(StrToBool("-1"));
   EXPECT_TRUE(StrToBool("2.5"));
   EXPECT_FALSE(TryStrToBool("yes").has_value());
-  EXPECT_EQ(ConvertErrorOf([] { StrToBool("yes"); }), "'yes' is not a valid boolean value");
+  EXPECT_EQ(test::ErrorMessageOf<EConvertError>([] { StrToBool("yes"); }, "EConvertError"),
+            "'yes' is not a valid boolean value");
 }
 
 TEST(SysUtilsText, CaseRulesAreAscii) {

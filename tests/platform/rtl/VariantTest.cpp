@@ -8,18 +8,10 @@
 #include <string>
 
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace qs {
 namespace {
-
-std::string VariantErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EVariantError& e) {
-    return e.Message();
-  }
-  return "no EVariantError";
-}
 
 std::string CannotConvert(const char* from, const char* to) {
   return std::string("Could not convert variant of type (") + from + ") into type (" + to + ")";
@@ -153,35 +145,60 @@ TEST(VariantConvert, AsDoubleAsBooleanAsDateTimeAsCurrency) {
 TEST(VariantConvert, ImpossibleConversionsRaiseWithTheTypeNames) {
   const Variant text("abc");
   const Variant null = Variant::Null();
-  EXPECT_EQ(VariantErrorOf([&] { text.AsInteger(); }), CannotConvert("String", "Integer"));
-  EXPECT_EQ(VariantErrorOf([&] { text.AsInt64(); }), CannotConvert("String", "Int64"));
-  EXPECT_EQ(VariantErrorOf([&] { text.AsDouble(); }), CannotConvert("String", "Double"));
-  EXPECT_EQ(VariantErrorOf([&] { text.AsCurrency(); }), CannotConvert("String", "Currency"));
-  EXPECT_EQ(VariantErrorOf([&] { text.AsBoolean(); }), CannotConvert("String", "Boolean"));
-  EXPECT_EQ(VariantErrorOf([&] { text.AsDateTime(); }), CannotConvert("String", "Date"));
-  EXPECT_EQ(VariantErrorOf([&] { Variant("").AsInteger(); }), CannotConvert("String", "Integer"));
-  EXPECT_EQ(VariantErrorOf([&] { null.AsString(); }), CannotConvert("Null", "String"));
-  EXPECT_EQ(VariantErrorOf([&] { null.AsInteger(); }), CannotConvert("Null", "Integer"));
-  EXPECT_EQ(VariantErrorOf([&] { null.AsInt64(); }), CannotConvert("Null", "Int64"));
-  EXPECT_EQ(VariantErrorOf([&] { null.AsDouble(); }), CannotConvert("Null", "Double"));
-  EXPECT_EQ(VariantErrorOf([&] { null.AsCurrency(); }), CannotConvert("Null", "Currency"));
-  EXPECT_EQ(VariantErrorOf([&] { null.AsBoolean(); }), CannotConvert("Null", "Boolean"));
-  EXPECT_EQ(VariantErrorOf([&] { null.AsDateTime(); }), CannotConvert("Null", "Date"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { text.AsInteger(); }, "EVariantError"),
+            CannotConvert("String", "Integer"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { text.AsInt64(); }, "EVariantError"),
+            CannotConvert("String", "Int64"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { text.AsDouble(); }, "EVariantError"),
+            CannotConvert("String", "Double"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { text.AsCurrency(); }, "EVariantError"),
+            CannotConvert("String", "Currency"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { text.AsBoolean(); }, "EVariantError"),
+            CannotConvert("String", "Boolean"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { text.AsDateTime(); }, "EVariantError"),
+            CannotConvert("String", "Date"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { Variant("").AsInteger(); }, "EVariantError"),
+            CannotConvert("String", "Integer"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { null.AsString(); }, "EVariantError"),
+            CannotConvert("Null", "String"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { null.AsInteger(); }, "EVariantError"),
+            CannotConvert("Null", "Integer"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { null.AsInt64(); }, "EVariantError"),
+            CannotConvert("Null", "Int64"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { null.AsDouble(); }, "EVariantError"),
+            CannotConvert("Null", "Double"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { null.AsCurrency(); }, "EVariantError"),
+            CannotConvert("Null", "Currency"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { null.AsBoolean(); }, "EVariantError"),
+            CannotConvert("Null", "Boolean"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([&] { null.AsDateTime(); }, "EVariantError"),
+            CannotConvert("Null", "Date"));
 }
 
 TEST(VariantConvert, ValuesOutOfTheTargetRangeRaise) {
-  EXPECT_EQ(VariantErrorOf([] { Variant(int64_t{3'000'000'000}).AsInteger(); }),
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([] { Variant(int64_t{3'000'000'000}).AsInteger(); },
+                                                "EVariantError"),
             RangeError("Int64", "Integer"));
-  EXPECT_EQ(VariantErrorOf([] { Variant(2147483647.5).AsInteger(); }),
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([] { Variant(2147483647.5).AsInteger(); },
+                                                "EVariantError"),
             RangeError("Double", "Integer"));
-  EXPECT_EQ(VariantErrorOf([] { Variant(1e300).AsInt64(); }), RangeError("Double", "Int64"));
-  EXPECT_EQ(VariantErrorOf([] { Variant(9223372036854775808.0).AsInt64(); }),
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([] { Variant(1e300).AsInt64(); }, "EVariantError"),
             RangeError("Double", "Int64"));
-  EXPECT_EQ(VariantErrorOf([] { Variant(std::nan("")).AsInt64(); }), RangeError("Double", "Int64"));
-  EXPECT_EQ(VariantErrorOf([] { Variant("1e20").AsInteger(); }), RangeError("String", "Integer"));
-  EXPECT_EQ(VariantErrorOf([] { Variant(std::numeric_limits<int64_t>::max()).AsCurrency(); }),
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([] { Variant(9223372036854775808.0).AsInt64(); },
+                                                "EVariantError"),
+            RangeError("Double", "Int64"));
+  EXPECT_EQ(
+      test::ErrorMessageOf<EVariantError>([] { Variant(std::nan("")).AsInt64(); }, "EVariantError"),
+      RangeError("Double", "Int64"));
+  EXPECT_EQ(
+      test::ErrorMessageOf<EVariantError>([] { Variant("1e20").AsInteger(); }, "EVariantError"),
+      RangeError("String", "Integer"));
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>(
+                [] { Variant(std::numeric_limits<int64_t>::max()).AsCurrency(); }, "EVariantError"),
             RangeError("Int64", "Currency"));
-  EXPECT_EQ(VariantErrorOf([] { Variant(1e300).AsCurrency(); }), RangeError("Double", "Currency"));
+  EXPECT_EQ(
+      test::ErrorMessageOf<EVariantError>([] { Variant(1e300).AsCurrency(); }, "EVariantError"),
+      RangeError("Double", "Currency"));
   EXPECT_EQ(Variant(-9223372036854775808.0).AsInt64(), std::numeric_limits<int64_t>::min());
 }
 
@@ -235,9 +252,11 @@ TEST(VariantCompare, EqualityPromotesNumbers) {
 }
 
 TEST(VariantCompare, StringThatIsNoNumberRaisesAgainstANumber) {
-  EXPECT_EQ(VariantErrorOf([] { (void)(Variant("abc") == Variant(1)); }),
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([] { (void)(Variant("abc") == Variant(1)); },
+                                                "EVariantError"),
             CannotConvert("String", "Double"));
-  EXPECT_EQ(VariantErrorOf([] { (void)(Variant(true) == Variant("yes")); }),
+  EXPECT_EQ(test::ErrorMessageOf<EVariantError>([] { (void)(Variant(true) == Variant("yes")); },
+                                                "EVariantError"),
             CannotConvert("String", "Boolean"));
 }
 
