@@ -1,0 +1,12 @@
+// The rendering core's message texts, in one place.
+#pragma once
+
+namespace qs::msg::render {
+
+inline constexpr const char* kInvalidAttribute = "Invalid attribute";
+inline constexpr const char* kInvalidEventAttribute = "Invalid event attribute";
+inline constexpr const char* kInvalidStyleAttribute = "Invalid style attribute";
+inline constexpr const char* kUnableWriteAttribute = "Unable write attribute";
+inline constexpr const char* kInvalidClosingTag = "Invalid closing tag";
+
+}  // namespace qs::msg::render
