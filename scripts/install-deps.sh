@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config
   libgtest-dev libgmock-dev
+  libssl-dev
+  libfreetype-dev libfontconfig1-dev fonts-dejavu-core
 )
 
 missing=()

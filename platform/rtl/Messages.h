@@ -52,5 +52,25 @@ inline constexpr const char* kSortedListError = "Operation not allowed on sorted
 inline constexpr const char* kDuplicateString = "String list does not allow duplicates";
 inline constexpr const char* kLockNotHeld = "The lock is not held by this thread";
 inline constexpr const char* kReadLockUpgrade = "A read lock cannot be upgraded to a write lock";
+inline constexpr const char* kFileNameRefused = "%s (%s)";
+inline constexpr const char* kDriveNotMapped = "drive %s: is not mapped to a directory";
+inline constexpr const char* kNameAboveDriveRoot = "the name leads above the root of drive %s:";
+inline constexpr const char* kNetworkNameRefused = "network names are not supported";
+inline constexpr const char* kNameWithNul = "the name contains a NUL character";
+inline constexpr const char* kPathWithBackslash =
+    "The path %s contains a backslash, which no platform file name can stand for";
+inline constexpr const char* kInvalidDriveLetter = "'%s' is not a drive letter";
+inline constexpr const char* kFixedFontMetrics =
+    "No font could be loaded: text is measured with fixed metrics";
+inline constexpr const char* kScreenDeviceInUse = "The screen device is already in use";
+
+// The web request layer (platform/web).
+inline constexpr const char* kWebModuleFactoryRegistered = "Web Module Factory already registered";
+inline constexpr const char* kWebAppModuleFactoryRegistered =
+    "Web App Module Factory already registered.";
+inline constexpr const char* kMaxConnections =
+    "Maximum number of concurrent connections exceeded.  Please try again later";
+inline constexpr const char* kNoDataModulesRegistered = "No data modules registered";
+inline constexpr const char* kNoWebModulesActivated = "No automatically activated data modules";
 
 }  // namespace qs::msg

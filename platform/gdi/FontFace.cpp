@@ -1,0 +1,43 @@
+#include "platform/gdi/FontFace.h"
+
+#include "platform/rtl/Unicode.h"
+
+namespace qs::detail {
+
+int64_t TFontFace::TextAdvance(std::string_view text) const {
+  std::u16string units = Utf8ToUtf16(text);
+  int64_t total = 0;
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t cp = units[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+    }
+    total += Advance(cp);
+  }
+  return total;
+}
+
+namespace {
+
+// Proportions of a common sans-serif face on a 1000-unit em, so that fixed metrics still
+// size controls about as a browser would. Every character advances by the average width.
+constexpr TFaceDesign FixedDesign(bool bold) {
+  return TFaceDesign{1000, 905, 212, 33, bold ? 600 : 550, 1000};
+}
+
+class TFixedFace final : public TFontFace {
+ public:
+  explicit TFixedFace(bool bold) : TFontFace("", FixedDesign(bold)) {}
+
+ protected:
+  int Advance(char32_t) const override { return Design().AvgCharWidth; }
+};
+
+}  // namespace
+
+std::unique_ptr<TFontFace> MakeFixedFace(bool bold) {
+  return std::make_unique<TFixedFace>(bold);
+}
+
+}  // namespace qs::detail
