@@ -1,0 +1,25 @@
+#include "framework/render/ClientFileURLs.h"
+
+namespace qs {
+namespace {
+
+constexpr std::string_view kScriptBase = "/Loomwork%20Framework/js/";
+constexpr std::string_view kImageBase = "/Loomwork%20Framework/Images/";
+
+std::string Join(std::string_view base, std::string_view fileName) {
+  std::string url(base);
+  url += fileName;
+  return url;
+}
+
+}  // namespace
+
+std::string GetScriptFileURL(std::string_view fileName) {
+  return Join(kScriptBase, fileName);
+}
+
+std::string GetImageURL(std::string_view fileName) {
+  return Join(kImageBase, fileName);
+}
+
+}  // namespace qs
