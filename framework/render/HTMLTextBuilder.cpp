@@ -39,7 +39,7 @@ std::string IndentLines(std::string_view text, std::string_view indent) {
 
 }  // namespace
 
-TcxHTMLTextBuilder::TcxHTMLTextBuilder(const TClassInfo* browser) : browser_(browser) {}
+TcxHTMLTextBuilder::TcxHTMLTextBuilder(const TcxWebBrowserMeta* browser) : browser_(browser) {}
 
 std::string TcxHTMLTextBuilder::GetIndent() const {
   return indentation_;

@@ -29,7 +29,7 @@
 
 namespace qs {
 
-class TClassInfo;
+class TcxWebBrowserMeta;
 
 // Raised for every ill-formed call sequence; the buffer keeps what was written before.
 QS_DECLARE_EXCEPTION(TcxHTMLTextBuilderException, Exception);
@@ -37,7 +37,7 @@ QS_DECLARE_EXCEPTION(TcxHTMLTextBuilderException, Exception);
 class TcxHTMLTextBuilder {
  public:
   // An empty builder for a page rendered for the browser class (not owned; may be null).
-  explicit TcxHTMLTextBuilder(const TClassInfo* browser);
+  explicit TcxHTMLTextBuilder(const TcxWebBrowserMeta* browser);
   virtual ~TcxHTMLTextBuilder() = default;
   TcxHTMLTextBuilder(const TcxHTMLTextBuilder&) = delete;
   TcxHTMLTextBuilder& operator=(const TcxHTMLTextBuilder&) = delete;
@@ -85,7 +85,7 @@ class TcxHTMLTextBuilder {
   // Everything written so far.
   std::string Text() const;
   // The browser class the page is rendered for.
-  const TClassInfo* Browser() const { return browser_; }
+  const TcxWebBrowserMeta* Browser() const { return browser_; }
   // The buffer's capacity in characters: 0 before the first write, then 4096-character steps.
   std::size_t Capacity() const { return capacity_; }
 
@@ -111,7 +111,7 @@ class TcxHTMLTextBuilder {
   std::size_t capacity_ = 0;
   std::size_t length_ = 0;
   Index attributePoint_ = kNowhere;
-  const TClassInfo* browser_;
+  const TcxWebBrowserMeta* browser_;
   std::string indentation_;
   const TcxHTMLTag* currentTag_ = nullptr;
   std::vector<const TcxHTMLTag*> stack_;

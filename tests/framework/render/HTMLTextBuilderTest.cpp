@@ -1,5 +1,7 @@
 #include "framework/render/HTMLTextBuilder.h"
 
+#include "framework/render/Browsers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,13 +27,13 @@ class HTMLTextBuilderTest : public ::testing::Test {
     EXPECT_EQ(b.Text(), before);
   }
 
-  TcxHTMLTextBuilder b{&TObject::StaticClass()};
+  TcxHTMLTextBuilder b{&TcxWebBrowserIE::StaticClass()};
 };
 
 TEST_F(HTMLTextBuilderTest, WorkedExampleByteForByte) {
   EXPECT_EQ(b.Text(), "");
   EXPECT_EQ(b.Capacity(), 0u);
-  EXPECT_EQ(b.Browser(), &TObject::StaticClass());
+  EXPECT_EQ(b.Browser(), &TcxWebBrowserIE::StaticClass());
 
   b.WriteBeginTag(TcxHTMLTagDiv, true, true);
   b.WriteAttribute(aId, "x");
