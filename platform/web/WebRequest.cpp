@@ -1,0 +1,69 @@
+#include "platform/web/WebRequest.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Messages.h"
+#include "platform/rtl/PropertyTable.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/web/HTTPDates.h"
+#include "platform/web/HTTPEncoding.h"
+
+namespace qs {
+
+const TClassInfo& TWebRequest::StaticClass() {
+  static const TClass<TWebRequest> info("TWebRequest", "HTTPApp", &TObject::StaticClass());
+  return info;
+}
+
+TWebRequest::TWebRequest() = default;
+TWebRequest::~TWebRequest() = default;
+
+std::string TWebRequest::GetStringVariable(int index) const {
+  if (index < 0 || index >= kWebRequestVariableCount)
+    throw EListError(Format(msg::kListIndexError, {index}));
+  if (index == rvContent) return std::string(Content());
+  return GetVariable(index);
+}
+
+TDateTime TWebRequest::GetDateVariable(int index) const {
+  return ParseHTTPDate(GetStringVariable(index)).value_or(-1);
+}
+
+int64_t TWebRequest::GetIntegerVariable(int index) const {
+  return StrToInt64Def(Trim(GetStringVariable(index)), -1);
+}
+
+TMethodType TWebRequest::MethodType() const {
+  std::string method = Method();
+  if (SameText(method, "GET")) return mtGet;
+  if (SameText(method, "PUT")) return mtPut;
+  if (SameText(method, "POST")) return mtPost;
+  if (SameText(method, "HEAD")) return mtHead;
+  return mtAny;
+}
+
+TStrings& TWebRequest::QueryFields() {
+  if (!queryFields_) {
+    queryFields_ = std::make_unique<TStringList>();
+    ExtractHTTPFields(Query(), "&", "", *queryFields_);
+  }
+  return *queryFields_;
+}
+
+TStrings& TWebRequest::CookieFields() {
+  if (!cookieFields_) {
+    cookieFields_ = std::make_unique<TStringList>();
+    ExtractHTTPFields(Cookie(), ";", " ", *cookieFields_);
+  }
+  return *cookieFields_;
+}
+
+TStrings& TWebRequest::ContentFields() {
+  if (!contentFields_) {
+    contentFields_ = std::make_unique<TStringList>();
+    ExtractHTTPFields(Content(), "&", "", *contentFields_);
+  }
+  return *contentFields_;
+}
+
+}  // namespace qs
