@@ -1,0 +1,58 @@
+#include "framework/services/SessionID.h"
+
+#include <openssl/rand.h>
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+
+#include "framework/services/Messages.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace qs {
+
+namespace {
+
+constexpr std::string_view kLayout = "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
+
+}  // namespace
+
+bool IsSessionIDString(std::string_view text) {
+  if (text.size() != kLayout.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool fits = kLayout[i] == 'X' ? std::isxdigit(static_cast<unsigned char>(text[i])) != 0
+                                  : text[i] == kLayout[i];
+    if (!fits) return false;
+  }
+  return true;
+}
+
+std::string SessionIDOfPathInfo(std::string_view pathInfo) {
+  if (!pathInfo.empty() && pathInfo.front() == '/') pathInfo.remove_prefix(1);
+  std::string_view segment = pathInfo.substr(0, pathInfo.find('/'));
+  return IsSessionIDString(segment) ? std::string(segment) : std::string();
+}
+
+std::string NewSessionID() {
+  std::array<unsigned char, 16> bytes;
+  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+    throw EOSError(msg::services::kRandomSourceFailed);
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+  std::string id;
+  size_t next = 0;
+  for (char c : kLayout) {
+    if (c != 'X') {
+      id += c;
+      continue;
+    }
+    // Two layout digits per byte: the high nibble first.
+    unsigned char byte = bytes[next / 2];
+    id += IntToHex(next % 2 == 0 ? byte >> 4 : byte & 0x0F, 1);
+    ++next;
+  }
+  return id;
+}
+
+}  // namespace qs

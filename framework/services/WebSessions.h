@@ -1,0 +1,101 @@
+// TcxWebSessions: the process-wide session store.
+//
+//   TcxWebSessions& store = WebSessions();
+//   std::string id;                      // empty or not an id: a new one is made
+//   store.StartSession(id, &events);
+//   store.SetValue(id, "User", "ann");
+//   store.GetValue(id, "user");          // "ann"
+//   store.UpdateSessions(events);        // start event for id
+//
+// One multi-reader / single-writer lock guards the store. The thread that holds it for
+// writing may take it again, so session event handlers, which run under the write lock, can
+// read and write session values. Ids compare exactly, letter case included.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/intf/SessionsService.h"
+#include "framework/services/WebSessionItem.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Sync.h"
+#include "platform/rtl/Variant.h"
+
+namespace qs {
+
+// A session could not be started, or a request without a usable session used its session.
+QS_DECLARE_EXCEPTION(EcxWebSessionsException, Exception);
+
+class TcxWebSessions {
+ public:
+  // The store's source of the current time (local wall-clock days).
+  using TClock = std::function<TDateTime()>;
+
+  TcxWebSessions();
+  TcxWebSessions(const TcxWebSessions&) = delete;
+  TcxWebSessions& operator=(const TcxWebSessions&) = delete;
+
+  // True when the store holds the id.
+  bool Exists(const std::string& id);
+  // Marks an active session as used now; false when the id is unknown or inactive. The
+  // session's time-out is evaluated first, so a timed-out session is never revived.
+  bool Touch(const std::string& id);
+  // Starts a session. Raises EcxWebSessionsException "Sessions limit is exceeded" when
+  // MaxSessions active sessions exist. An id that is empty or no session id text is replaced
+  // by a new one. An ended session of the same id still in the store gets its due events
+  // and is removed first, so the new session's values and time-out are its own; an active
+  // one (a concurrent request of the same browser just started it) is joined.
+  void StartSession(std::string& id, IcxWebSessionEvents& events);
+  // Ends the session on request; false when the id is unknown.
+  bool Terminate(const std::string& id);
+  // True when the id is known and its session active.
+  bool IsActive(const std::string& id);
+  // The session's time-out in minutes; -1 when the id is unknown.
+  int GetTimeout(const std::string& id);
+  // Sets the session's time-out in minutes (-1: never).
+  void SetTimeout(const std::string& id, int minutes);
+  // The session's value of that name; unassigned when the id or name is unknown.
+  Variant GetValue(const std::string& id, std::string_view name);
+  // Sets the session's value of that name; nothing when the id is unknown.
+  void SetValue(const std::string& id, std::string_view name, Variant value);
+  // The number of active sessions.
+  int ActiveCount();
+  // Marks timed-out sessions, up to the first one that is expired, starting or ending; true
+  // when there is such a session.
+  bool CheckSessions();
+  // Raises due start and end events through `events`, then removes the ended sessions. An
+  // exception from a handler leaves (the lock released); items handled so far keep their
+  // new status.
+  void UpdateSessions(IcxWebSessionEvents& events);
+  // The number of items, ended ones not yet removed included.
+  int Count();
+  // A copy of the item at the index (creation order), taken under the read lock; raises
+  // EListError out of range.
+  TcxWebSessionItem Items(int index);
+
+  // The limit of active sessions; -1: no limit.
+  int MaxSessions();
+  void SetMaxSessions(int maxSessions);
+  // Replaces the time source (Now by default).
+  void SetClock(TClock clock);
+
+ private:
+  TcxWebSessionItem* Find(const std::string& id);
+  // Raises the start and then the end event where due, moving the status on.
+  static void RaiseEvents(TcxWebSessionItem& item, IcxWebSessionEvents& events);
+  int CountActive() const;
+
+  TMultiReadExclusiveWriteSynchronizer lock_;
+  int maxSessions_ = -1;
+  std::vector<std::unique_ptr<TcxWebSessionItem>> items_;
+  TClock clock_;
+};
+
+// The process-wide store, made by InitializeServices (framework/services/ServicesUnit.h).
+// Raises EAssertionFailed "Sessions not initialized" before that.
+TcxWebSessions& WebSessions();
+
+}  // namespace qs
