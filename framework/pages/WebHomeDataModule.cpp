@@ -48,6 +48,14 @@ bool TcxCustomWebHomeDataModule::HandleCreateException(const std::exception_ptr&
   return true;
 }
 
+bool TcxCustomWebHomeDataModule::FreeDropsLastReference() {
+  return refCount_.fetch_sub(1, std::memory_order_acq_rel) == 1;
+}
+
+void TcxCustomWebHomeDataModule::Release() {
+  if (FreeDropsLastReference()) Destroy();
+}
+
 void TcxCustomWebHomeDataModule::Notification(TComponent* component, TOperation operation) {
   TcxCustomWebDataModule::Notification(component, operation);
   if (services_ != nullptr) services_->Notification(component, operation);

@@ -11,6 +11,7 @@
 //       std::make_unique<TcxWebHomeDataModuleFactory>(THome::StaticClass(), wcaCache));
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "framework/pages/WebDataModule.h"
@@ -30,7 +31,14 @@ class TcxCustomWebHomeDataModule : public TcxCustomWebDataModule, public IGetWeb
   // Also tells the services, which pick up an inserted dispatch-actions component.
   void Notification(TComponent* component, TOperation operation) override;
 
+  // The module is reference counted: it starts with the one reference of its creator, which
+  // Free drops; interface holders add and release their own. The last release destroys it.
+  void AddRef() { refCount_.fetch_add(1, std::memory_order_relaxed); }
+  void Release();
+  int RefCount() const { return refCount_.load(std::memory_order_acquire); }
+
  protected:
+  bool FreeDropsLastReference() override;
   // Makes the services, then the helper and the design.
   void CreateModule() override;
   // An OnCreate exception goes to the application's exception handler and no further.
@@ -38,6 +46,7 @@ class TcxCustomWebHomeDataModule : public TcxCustomWebDataModule, public IGetWeb
 
  private:
   TComponentPtr<TcxWebAppServices> services_;
+  std::atomic<int> refCount_{1};
 };
 
 // The home module with the application settings and events published (each stored in the

@@ -25,21 +25,28 @@ const TClassInfo& TComponent::StaticClass() {
 }
 
 TComponent::TComponent(TComponent* owner) {
-  if (owner != nullptr) owner->InsertComponent(this);
+  if (owner == nullptr) return;
+  owner->ValidateRename(this, std::string(), name_);
+  owner->Insert(this);
+  if (owner->state_.Contains(csDesigning)) SetDesigning(true);
 }
 
 TComponent::~TComponent() {
-  Release();
+  TearDown();
 }
 
 void TComponent::Free() {
-  Release();
+  if (FreeDropsLastReference()) Destroy();
+}
+
+void TComponent::Destroy() {
+  TearDown();
   delete this;
 }
 
-void TComponent::Release() {
-  if (released_) return;
-  released_ = true;
+void TComponent::TearDown() {
+  if (tornDown_) return;
+  tornDown_ = true;
   Destroying();
   while (!freeNotifies_.empty()) {
     TComponent* other = freeNotifies_.back();

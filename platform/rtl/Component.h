@@ -27,14 +27,16 @@ QS_ENUM(TOperation, opInsert, opRemove);
 class TComponent : public TPersistent {
   QS_CLASS(TComponent)
  public:
-  // With an owner, the owner takes ownership at once.
+  // With an owner, the owner takes ownership at once (create components through Create or
+  // Construct, which also notify the owner).
   explicit TComponent(TComponent* owner);
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
   // Notifies, destroys the owned components and removes this one from its owner, while the
-  // object is still whole; then deletes it.
+  // object is still whole; then deletes it. A reference-counted component only drops the
+  // reference of its creator here, and goes when its last reference does.
   void Free();
 
   // Creates a component of class T owned by this one, named when a name is given.
@@ -59,6 +61,8 @@ class TComponent : public TPersistent {
   static T* Construct(TComponent* owner) {
     T* component = new T(owner);
     try {
+      // The owner hears of the insertion only now that the component is whole.
+      if (owner != nullptr) owner->Notification(component, opInsert);
       component->AfterConstruction();
     } catch (...) {
       component->Free();
@@ -139,9 +143,15 @@ class TComponent : public TPersistent {
   // Checks a rename of an owned component; raises for duplicates.
   virtual void ValidateRename(TComponent* component, const std::string& currentName,
                               const std::string& newName);
+  // Whether Free destroys the component now; reference-counted components drop their
+  // creator's reference instead and say whether it was the last.
+  virtual bool FreeDropsLastReference() { return true; }
+  // The destruction steps and the delete, for reference-counted components whose last
+  // reference goes.
+  void Destroy();
 
  private:
-  void Release();
+  void TearDown();
   void Insert(TComponent* component);
   void Remove(TComponent* component);
   void RemoveNotification(TComponent* component);
@@ -153,7 +163,7 @@ class TComponent : public TPersistent {
   TComponentState state_;
   std::vector<TComponent*> components_;    // owned
   std::vector<TComponent*> freeNotifies_;  // both directions
-  bool released_ = false;
+  bool tornDown_ = false;
 };
 
 // Deletes a component through Free().

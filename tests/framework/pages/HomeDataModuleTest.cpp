@@ -34,10 +34,7 @@ TEST_F(HomeDataModuleTest, PublishedSettingsHaveTheirDefaultsAndLiveInTheService
 
 TEST_F(HomeDataModuleTest, AnInsertedDispatcherBecomesTheDispatchActionsUntilItGoes) {
   auto home = MakeOwnerless<TcxWebHomeDataModule>();
-  // Inserted once made: the platform announces a component created by its owner while the
-  // component is still being constructed, before it can be told apart.
-  TWebDispatcher* first = MakeOwnerless<TWebDispatcher>().release();
-  home->InsertComponent(first);
+  auto* first = home->Create<TWebDispatcher>("First");
   auto* second = home->Create<TWebDispatcher>("Second");
   EXPECT_EQ(home->DispatchActions(), first);
   home->SetDispatchActions(second);
@@ -45,9 +42,26 @@ TEST_F(HomeDataModuleTest, AnInsertedDispatcherBecomesTheDispatchActionsUntilItG
   EXPECT_EQ(home->DispatchActions(), second);
   second->Free();
   EXPECT_EQ(home->DispatchActions(), nullptr);
+  TWebDispatcher* moved = MakeOwnerless<TWebDispatcher>().release();
+  home->InsertComponent(moved);
+  EXPECT_EQ(home->DispatchActions(), moved);
   TComponent* other = home->Create<TComponent>("Other");
   EXPECT_EQ(ErrorMessageOf<EConvertError>([&] { home->SetDispatchActions(other); }),
             "Invalid property value");
+}
+
+TEST_F(HomeDataModuleTest, FreeDropsTheCreatorsReferenceAndTheLastReleaseDestroys) {
+  int destroyed = 0;
+  auto* home = TComponent::Construct<TcxWebHomeDataModule>(nullptr);
+  home->SetOnDestroy([&](TObject*) { ++destroyed; });
+  home->AddRef();  // an interface holder
+  EXPECT_EQ(home->RefCount(), 2);
+  home->Free();  // the module list lets go
+  EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(home->RefCount(), 1);
+  EXPECT_EQ(home->GetWebAppServices(), &home->AppServices()) << "still whole";
+  home->Release();
+  EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(HomeDataModuleTest, OnlyDerivedModulesReadADesign) {
