@@ -208,7 +208,7 @@ TEST_F(DateTimeClock, NowIsLocalAndNowUtcIsUtc) {
   const int64_t before = std::time(nullptr);
   const int64_t utc = DateTimeToUnix(NowUTC());
   EXPECT_GE(utc, before);
-  EXPECT_LE(utc, std::time(nullptr));
+  EXPECT_LE(utc, std::time(nullptr) + 1);  // DateTimeToUnix rounds to the nearest second
 
   SetTimeZone("XYZ-3");  // three hours east of Greenwich
   double local = Now();
