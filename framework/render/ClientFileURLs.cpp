@@ -1,5 +1,8 @@
 #include "framework/render/ClientFileURLs.h"
 
+#include "framework/render/QualifyingFileManager.h"
+#include "platform/web/LocateFile.h"
+
 namespace qs {
 namespace {
 
@@ -15,10 +18,14 @@ std::string Join(std::string_view base, std::string_view fileName) {
 }  // namespace
 
 std::string GetScriptFileURL(std::string_view fileName) {
+  if (auto manager = QualifyingFileManager())
+    return manager->QualifyFileName(std::string(fileName));
   return Join(kScriptBase, fileName);
 }
 
 std::string GetImageURL(std::string_view fileName) {
+  if (auto manager = QualifyingFileManager())
+    return manager->QualifyFileName(std::string(fileName));
   return Join(kImageBase, fileName);
 }
 

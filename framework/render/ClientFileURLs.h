@@ -10,9 +10,11 @@
 
 namespace qs {
 
-// The URL of a framework script file: "/Loomwork%20Framework/js/" followed by the file name.
+// The URL of a framework script file: "/Loomwork%20Framework/js/" followed by the file name,
+// unless a qualifying development file manager names it (QualifyingFileManager.h).
 std::string GetScriptFileURL(std::string_view fileName);
-// The URL of a framework image: "/Loomwork%20Framework/Images/" followed by the file name.
+// The URL of a framework image: "/Loomwork%20Framework/Images/" followed by the file name,
+// with the same file-manager rule.
 std::string GetImageURL(std::string_view fileName);
 
 }  // namespace qs

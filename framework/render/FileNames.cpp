@@ -1,5 +1,8 @@
 #include "framework/render/FileNames.h"
 
+#include "framework/render/QualifyingFileManager.h"
+#include "platform/web/LocateFile.h"
+
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/ModuleFile.h"
 
@@ -74,6 +77,7 @@ std::string TcxWebFullFileName::Resolve() const {
 }
 
 std::string GetFullFileName(std::string_view name) {
+  if (auto manager = QualifyingFileManager()) return manager->QualifyFileName(std::string(name));
   return TcxWebFullFileName(std::string(name)).Resolve();
 }
 

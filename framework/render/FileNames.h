@@ -37,8 +37,9 @@ class TcxWebFullFileName {
   std::string rest_;
 };
 
-// The full name of a file named in a template (an include file): the name resolved against the
-// module's directory.
+// The full name of a file named in a template (an include file): what a qualifying development
+// file manager says (QualifyingFileManager.h), otherwise the name resolved against the module's
+// directory.
 std::string GetFullFileName(std::string_view name);
 
 }  // namespace qs
