@@ -91,8 +91,8 @@ size_t TReader::FillBuffer(size_t needed) {
 void TReader::ReadBuffer(void* data, size_t count) {
   auto* out = static_cast<uint8_t*>(data);
   size_t available = bufEnd_ - bufPos_;
-  if (count > available && count - available >= buffer_.size()) {
-    // Large values go straight from the stream, past the buffer.
+  if (count > available && count > buffer_.size()) {
+    // What the buffer cannot hold goes straight from the stream.
     std::memcpy(out, buffer_.data() + bufPos_, available);
     int64_t streamPos = bufStart_ + static_cast<int64_t>(bufEnd_);
     bufStart_ = streamPos;
@@ -136,9 +136,13 @@ void TReader::ReadSignature() {
   bufPos_ += 4;
 }
 
-TValueType TReader::NextValue() {
+uint8_t TReader::PeekByte() {
   if (FillBuffer(1) < 1) throw EReadError(msg::kReadError);
-  uint8_t byte = buffer_[bufPos_];
+  return buffer_[bufPos_];
+}
+
+TValueType TReader::NextValue() {
+  uint8_t byte = PeekByte();
   if (byte > kLastValueType) InvalidImage();
   return static_cast<TValueType>(byte);
 }
@@ -149,8 +153,10 @@ TValueType TReader::ReadValue() {
   return type;
 }
 
+// Only the end marker is looked at: what follows may be a property or class name, whose
+// length byte is no value type.
 bool TReader::EndOfList() {
-  return NextValue() == TValueType::vaNull;
+  return PeekByte() == 0;
 }
 
 void TReader::ReadListBegin() {
@@ -236,19 +242,24 @@ double TReader::ReadDate() {
   return ReadFloat();
 }
 
-namespace {
+void TReader::CheckLeft(uint64_t bytes) {
+  // Measured now, not before the count was read: reading it may have refilled the buffer.
+  int64_t left = static_cast<int64_t>(bufEnd_ - bufPos_) + stream_.Remaining();
+  if (bytes > static_cast<uint64_t>(std::max<int64_t>(left, 0))) throw EReadError(msg::kReadError);
+}
 
-// A 32-bit count that must fit into what is left of the stream.
-size_t ReadCount(TReader& reader, TStream& stream, size_t unit, int64_t bufferedLeft) {
-  auto count = GetLittleEndian<int32_t>(reader, 4);
-  if (count < 0) throw EReadError(msg::kInvalidImage);
-  int64_t left = bufferedLeft + (stream.Size() - stream.Position());
-  if (static_cast<int64_t>(count) * static_cast<int64_t>(unit) > left)
-    throw EReadError(msg::kReadError);
+size_t TReader::ReadCount(size_t unitSize) {
+  auto count = GetLittleEndian<int32_t>(*this, 4);
+  if (count < 0) InvalidImage();
+  CheckLeft(static_cast<uint64_t>(count) * unitSize);
   return static_cast<size_t>(count);
 }
 
-}  // namespace
+std::string TReader::ReadBytes(size_t count) {
+  std::string bytes(count, '\0');
+  ReadBuffer(bytes.data(), count);
+  return bytes;
+}
 
 std::string TReader::ReadString() {
   TValueType type = ReadValue();
@@ -256,14 +267,10 @@ std::string TReader::ReadString() {
     case TValueType::vaString:
       return ReadStr();
     case TValueType::vaLString:
-    case TValueType::vaUTF8String: {
-      size_t count = ReadCount(*this, stream_, 1, static_cast<int64_t>(bufEnd_ - bufPos_) - 4);
-      std::string text(count, '\0');
-      ReadBuffer(text.data(), count);
-      return text;
-    }
+    case TValueType::vaUTF8String:
+      return ReadBytes(ReadCount(1));
     case TValueType::vaWString: {
-      size_t count = ReadCount(*this, stream_, 2, static_cast<int64_t>(bufEnd_ - bufPos_) - 4);
+      size_t count = ReadCount(2);
       std::u16string wide(count, u'\0');
       for (size_t i = 0; i < count; ++i) wide[i] = GetLittleEndian<char16_t>(*this, 2);
       return Utf16ToUtf8(wide);
@@ -302,10 +309,7 @@ std::vector<std::string> TReader::ReadSet() {
 
 std::string TReader::ReadBinary() {
   if (ReadValue() != TValueType::vaBinary) InvalidValue();
-  size_t count = ReadCount(*this, stream_, 1, static_cast<int64_t>(bufEnd_ - bufPos_) - 4);
-  std::string bytes(count, '\0');
-  ReadBuffer(bytes.data(), count);
-  return bytes;
+  return ReadBytes(ReadCount(1));
 }
 
 void TReader::SkipValue() {
@@ -352,10 +356,9 @@ void TReader::SkipValue() {
     case TValueType::vaBinary:
     case TValueType::vaLString:
     case TValueType::vaUTF8String:
-      return skip(static_cast<size_t>(
-          ReadCount(*this, stream_, 1, static_cast<int64_t>(bufEnd_ - bufPos_) - 4)));
+      return skip(ReadCount(1));
     case TValueType::vaWString:
-      return skip(2 * ReadCount(*this, stream_, 2, static_cast<int64_t>(bufEnd_ - bufPos_) - 4));
+      return skip(2 * ReadCount(2));
     case TValueType::vaSet:
       while (!ReadStr().empty()) {
       }
@@ -375,6 +378,35 @@ void TReader::SkipValue() {
       LeaveNesting();
       return;
   }
+}
+
+bool TReader::NextIsInteger() {
+  return IsIntegerType(NextValue());
+}
+
+uint8_t TReader::ReadPrefixFlags() {
+  uint8_t byte = PeekByte();
+  if ((byte & 0xF0) != 0xF0) return 0;
+  ++bufPos_;
+  return byte & 0x0F;
+}
+
+std::string TReader::ReadRawBytes() {
+  size_t unitSize = 1;
+  switch (ReadValue()) {
+    case TValueType::vaLString:
+    case TValueType::vaUTF8String:
+    case TValueType::vaBinary:
+      break;
+    case TValueType::vaWString:
+      unitSize = 2;
+      break;
+    default:
+      InvalidValue();
+  }
+  auto count = GetLittleEndian<uint32_t>(*this, 4);
+  CheckLeft(uint64_t{count} * unitSize);
+  return ReadBytes(count * unitSize);
 }
 
 void TReader::DefineProperty(const std::string& name, const ReaderProc& read, const WriterProc&,
@@ -473,14 +505,7 @@ void TReader::Undo() {
 }
 
 void TReader::ReadPrefix(int32_t& childPos) {
-  if (FillBuffer(1) < 1) throw EReadError(msg::kReadError);
-  uint8_t byte = buffer_[bufPos_];
-  if ((byte & 0xF0) != 0xF0) {
-    prefixFlags_ = 0;
-    return;
-  }
-  ++bufPos_;
-  prefixFlags_ = byte & 0x0F;
+  prefixFlags_ = ReadPrefixFlags();
   if (prefixFlags_ & ffChildPos) childPos = static_cast<int32_t>(ReadInteger());
 }
 

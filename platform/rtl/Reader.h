@@ -43,6 +43,7 @@ class TReader : public TFiler {
   void ReadSignature();
   TValueType ReadValue();
   TValueType NextValue();
+  // True when the end marker of a list (values, properties or components) comes next.
   bool EndOfList();
   void ReadListBegin();
   void ReadListEnd();
@@ -61,6 +62,13 @@ class TReader : public TFiler {
   std::string ReadBinary();
   // Skips one whole value of any type.
   void SkipValue();
+  // Whether an integer value of any width comes next.
+  bool NextIsInteger();
+  // Reads a component's prefix byte when one comes next; returns its flags, 0 without one.
+  uint8_t ReadPrefixFlags();
+  // The data of a long, UTF-8 or wide string or of a binary value as stored (wide strings as
+  // UTF-16LE bytes); its 32-bit count is unsigned, and one beyond the stream is a read error.
+  std::string ReadRawBytes();
   void ReadBuffer(void* data, size_t count);
   // The position in the stream of the next byte the reader will deliver.
   int64_t Position() const;
@@ -92,6 +100,14 @@ class TReader : public TFiler {
   void EnterNesting();
   void LeaveNesting() { --depth_; }
   size_t FillBuffer(size_t needed);
+  // The next byte, whatever it is.
+  uint8_t PeekByte();
+  // Raises "Stream read error" unless that many bytes are still to be read, so that nothing is
+  // allocated for a count the stream cannot hold.
+  void CheckLeft(uint64_t bytes);
+  // A long value's 32-bit count of units of unitSize bytes; negative counts are invalid.
+  size_t ReadCount(size_t unitSize);
+  std::string ReadBytes(size_t count);
 
   TStream& stream_;
   std::vector<uint8_t> buffer_;

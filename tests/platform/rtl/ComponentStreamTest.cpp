@@ -46,6 +46,7 @@ constexpr const char* kDesign = R"(object Module1: TTestModule
       Next = Panel
       OnClick = ControlClick
       Color = clRed
+      AnUncommonlyLongPropertyName = 3
       Attributes = {
         0102FF}
     end
@@ -53,6 +54,8 @@ constexpr const char* kDesign = R"(object Module1: TTestModule
   object Timer1: TTestTimer
     Left = 48
     Top = 16
+  end
+  object Long1: TTestTimerWithAVeryLongClassName
   end
 end
 )";
@@ -84,7 +87,7 @@ TEST_F(ComponentStream, TextToBinaryToObjectsToBinaryIsByteIdentical) {
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->Name(), "Module1");
   EXPECT_EQ(module->Tag(), 7);
-  ASSERT_EQ(module->ComponentCount(), 3);
+  ASSERT_EQ(module->ComponentCount(), 4);
   auto* panel = dynamic_cast<TTestControl*>(module->FindComponent("panel"));
   auto* button = dynamic_cast<TTestControl*>(module->FindComponent("BUTTON"));
   ASSERT_NE(panel, nullptr);
@@ -109,6 +112,8 @@ TEST_F(ComponentStream, TextToBinaryToObjectsToBinaryIsByteIdentical) {
   EXPECT_EQ(static_cast<TTestItem*>(button->Items()->Items(1))->value, 2);
   EXPECT_EQ(button->next, panel);
   EXPECT_EQ(button->color, 1);
+  EXPECT_EQ(button->longNamed, 3);
+  EXPECT_NE(module->FindComponent("Long1"), nullptr);
   EXPECT_EQ(button->attributes, std::string("\x01\x02\xFF", 3));
   EXPECT_EQ(module->FindComponent("Timer1")->DesignInfo(), (16 << 16) | 48);
 
@@ -146,7 +151,7 @@ TEST_F(ComponentStream, ReadingIntoAnExistingRootFindsComponentsByName) {
   reader.ReadRootComponent(module.get());
   EXPECT_EQ(module->FindComponent("Panel"), existing);
   EXPECT_EQ(existing->caption, "Panel");
-  EXPECT_EQ(module->ComponentCount(), 3);
+  EXPECT_EQ(module->ComponentCount(), 4);
 }
 
 TEST_F(ComponentStream, GlobalLoadingDefersLoadedUntilNotified) {
@@ -161,6 +166,24 @@ TEST_F(ComponentStream, GlobalLoadingDefersLoadedUntilNotified) {
   EndGlobalLoading();
   EXPECT_EQ(panel->loadedCount, 1);
   EXPECT_FALSE(panel->InState(csLoading));
+}
+
+// Values that end or cross the reader's 4 KB buffer: a count split across its end, and a value
+// larger than the buffer after a few bytes were read.
+TEST_F(ComponentStream, ValuesAcrossTheReadBufferArriveWhole) {
+  for (size_t lead : {size_t{100}, size_t{4096 - 6}, size_t{4096 - 2}}) {
+    SCOPED_TRACE(lead);
+    TMemoryStream stream;
+    TWriter writer(stream);
+    writer.WriteBinary(std::string(lead, 'p'));
+    writer.WriteWideString(std::string(3000, 'w'));
+    writer.WriteString(std::string(5000, 's'));
+    stream.SetPosition(0);
+    TReader reader(stream);
+    EXPECT_EQ(reader.ReadBinary().size(), lead);
+    EXPECT_EQ(reader.ReadString(), std::string(3000, 'w'));
+    EXPECT_EQ(reader.ReadString(), std::string(5000, 's'));
+  }
 }
 
 struct BadStream {

@@ -112,7 +112,7 @@ TEST(PublishedProperties, ListParentFirstInDeclarationOrder) {
   EXPECT_EQ(names[0], "Name");
   EXPECT_EQ(names[1], "Tag");
   EXPECT_EQ(names[2], "Caption");
-  EXPECT_EQ(names.back(), "Color");
+  EXPECT_EQ(names.back(), "AnUncommonlyLongPropertyName");
 }
 
 TEST(PublishedProperties, TextAccessByKind) {

@@ -82,6 +82,7 @@ const TClassInfo& TTestControl::StaticClass() {
                                 p.Component("Next", &C::next);
                                 p.Event("OnClick", &C::onClick);
                                 p.Integer("Color", &C::color, &TestColorInfo()).Default(0);
+                                p.Integer("AnUncommonlyLongPropertyName", &C::longNamed).Default(0);
                               });
   return info;
 }
@@ -118,6 +119,12 @@ const TClassInfo& TTestTimer::StaticClass() {
   return info;
 }
 
+const TClassInfo& TTestTimerWithAVeryLongClassName::StaticClass() {
+  static const TClass<TTestTimerWithAVeryLongClassName> info(
+      "TTestTimerWithAVeryLongClassName", "StreamFixtures", &TComponent::StaticClass());
+  return info;
+}
+
 const TClassInfo& TTestModule::StaticClass() {
   static const TClass<TTestModule> info("TTestModule", "StreamFixtures", &TComponent::StaticClass(),
                                         [](TPropertyTable<TTestModule>& p) {
@@ -132,6 +139,7 @@ void RegisterTestClasses() {
   std::call_once(once, [] {
     RegisterClass(TTestControl::StaticClass());
     RegisterClass(TTestTimer::StaticClass());
+    RegisterClass(TTestTimerWithAVeryLongClassName::StaticClass());
     RegisterClass(TTestModule::StaticClass());
   });
 }

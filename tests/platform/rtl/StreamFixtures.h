@@ -68,6 +68,7 @@ class TTestControl : public TComponent {
   TComponent* next = nullptr;
   TTestNotifyEvent onClick;
   int color = 0;
+  int longNamed = 0;
   std::string attributes;  // the defined binary property
   TTestControl* parent_ = nullptr;
   int loadedCount = 0;
@@ -80,6 +81,13 @@ class TTestControl : public TComponent {
 // A non-visual component: its design position travels in the defined Left and Top.
 class TTestTimer : public TComponent {
   QS_CLASS(TTestTimer)
+ public:
+  using TComponent::TComponent;
+};
+
+// Names longer than any value type code must not be taken for values.
+class TTestTimerWithAVeryLongClassName : public TComponent {
+  QS_CLASS(TTestTimerWithAVeryLongClassName)
  public:
   using TComponent::TComponent;
 };

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -16,17 +17,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/rtl/Writer.h"
+#include "platform/rtl/detail/TextFormCommon.h"
 
 namespace qs {
 namespace {
 
-// Far deeper than any design nests; keeps hostile input from exhausting the stack.
-constexpr int kMaxNesting = 128;
+// Identifiers are stored as short strings.
 constexpr size_t kMaxShortString = 255;
-// Characters of a string constant per line before the printer continues it with "+".
-constexpr size_t kStringLineLength = 64;
-// Bytes of a binary value per printed line.
-constexpr size_t kBinaryLineLength = 32;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -85,8 +82,6 @@ std::optional<int64_t> ParseCurrency(std::string_view text) {
   }
   return negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
 }
-
-// Text to binary ------------------------------------------------------------------------------
 
 // A string constant kept both ways until its end is known: as bytes (codes up to 255 taken as
 // bytes) and as UTF-8 (codes taken as code points). A code above 255 makes it a wide string.
@@ -354,7 +349,7 @@ class TextFormParser {
     Next();
   }
   void Enter() {
-    if (++depth_ > kMaxNesting) Fail(msg::kNestingTooDeep);
+    if (++depth_ > detail::kTextFormMaxNesting) Fail(msg::kNestingTooDeep);
   }
   void Leave() { --depth_; }
 
@@ -539,337 +534,6 @@ void TextFormParser::ParseCollection() {
   Next();
 }
 
-// Binary to text ------------------------------------------------------------------------------
-
-// Reads the binary form byte by byte with one byte of look-ahead; never past the end of the
-// stream (TStream::ReadBuffer raises EReadError there) and never allocates more than it has read.
-class BinaryReader {
- public:
-  explicit BinaryReader(TStream& stream) : stream_(stream) {}
-
-  uint8_t Byte() {
-    uint8_t byte = PeekByte();
-    peeked_.reset();
-    return byte;
-  }
-  uint8_t PeekByte() {
-    if (!peeked_) {
-      uint8_t byte;
-      stream_.ReadBuffer(&byte, 1);
-      peeked_ = byte;
-    }
-    return *peeked_;
-  }
-  std::string Bytes(size_t count) {
-    std::string bytes;
-    if (count > 0 && peeked_) bytes += static_cast<char>(Byte());
-    constexpr size_t kChunk = 64 * 1024;
-    while (bytes.size() < count) {
-      size_t done = bytes.size();
-      bytes.resize(done + std::min(kChunk, count - done));
-      stream_.ReadBuffer(bytes.data() + done, bytes.size() - done);
-    }
-    return bytes;
-  }
-  // A little-endian unsigned integer of the given size.
-  uint64_t Unsigned(size_t size) {
-    uint64_t value = 0;
-    std::string bytes = Bytes(size);
-    for (size_t i = 0; i < size; ++i) value |= uint64_t{static_cast<uint8_t>(bytes[i])} << (8 * i);
-    return value;
-  }
-  std::string Str() { return Bytes(Byte()); }
-
- private:
-  TStream& stream_;
-  std::optional<uint8_t> peeked_;
-};
-
-bool IsIntegerType(uint8_t type) {
-  auto value = static_cast<TValueType>(type);
-  return value == TValueType::vaInt8 || value == TValueType::vaInt16 ||
-         value == TValueType::vaInt32 || value == TValueType::vaInt64;
-}
-
-[[noreturn]] void InvalidImage() {
-  throw EReadError(msg::kInvalidImage);
-}
-
-// The shortest text that reads back as the same value, always with "." or an exponent so that
-// it reads back as a float.
-template <class Float>
-std::string FloatText(Float value) {
-  if (!std::isfinite(value)) InvalidImage();  // the text form has no spelling for these
-  char buffer[64];
-  std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, result.ptr);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
-}
-
-std::string CurrencyText(int64_t scaled) {
-  uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : scaled;
-  std::string fraction = std::to_string(magnitude % 10000 + 10000).substr(1);
-  while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
-  return (scaled < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + fraction;
-}
-
-class TextFormPrinter {
- public:
-  explicit TextFormPrinter(TStream& input) : in_(input) {}
-
-  std::string Convert() {
-    if (in_.Bytes(kFilerSignature.size()) != kFilerSignature) InvalidImage();
-    PrintComponent(0);
-    out_ += '\n';
-    return std::move(out_);
-  }
-
- private:
-  void Enter() {
-    if (++depth_ > kMaxNesting) InvalidImage();
-  }
-  void Leave() { --depth_; }
-  void NewLine(int indent) {
-    if (!out_.empty()) out_ += '\n';
-    out_.append(indent, ' ');
-  }
-  uint32_t Count() { return static_cast<uint32_t>(in_.Unsigned(4)); }
-  int64_t Integer(uint8_t type);
-  void PrintComponent(int indent);
-  void PrintProperties(int indent);
-  void PrintValue(uint8_t type, int indent);
-  void PrintList(int indent);
-  void PrintCollection(int indent);
-  void PrintSet();
-  void PrintBinary(std::string_view bytes, int indent);
-  void PrintCodes(const std::vector<char32_t>& codes, bool wide, int indent);
-  void PrintBytes(std::string_view bytes, int indent);
-  void PrintWide(std::string_view utf16le, int indent);
-
-  BinaryReader in_;
-  std::string out_;
-  int depth_ = 0;
-};
-
-int64_t TextFormPrinter::Integer(uint8_t type) {
-  switch (static_cast<TValueType>(type)) {
-    case TValueType::vaInt8:
-      return static_cast<int8_t>(in_.Byte());
-    case TValueType::vaInt16:
-      return static_cast<int16_t>(in_.Unsigned(2));
-    case TValueType::vaInt32:
-      return static_cast<int32_t>(in_.Unsigned(4));
-    case TValueType::vaInt64:
-      return static_cast<int64_t>(in_.Unsigned(8));
-    default:
-      InvalidImage();
-  }
-}
-
-void TextFormPrinter::PrintComponent(int indent) {
-  Enter();
-  uint8_t flags = 0;
-  int64_t childPos = 0;
-  if ((in_.PeekByte() & 0xF0) == 0xF0) {
-    flags = in_.Byte() & 0x0F;
-    if (flags & ffChildPos) childPos = Integer(in_.Byte());
-  }
-  std::string className = in_.Str();
-  std::string name = in_.Str();
-  NewLine(indent);
-  out_ += (flags & ffInline) ? "inline " : (flags & ffInherited) ? "inherited " : "object ";
-  if (!name.empty()) out_ += name + ": ";
-  out_ += className;
-  if (flags & ffChildPos) out_ += " [" + std::to_string(childPos) + "]";
-  PrintProperties(indent + 2);
-  while (in_.PeekByte() != 0) PrintComponent(indent + 2);
-  in_.Byte();
-  NewLine(indent);
-  out_ += "end";
-  Leave();
-}
-
-void TextFormPrinter::PrintProperties(int indent) {
-  for (std::string name = in_.Str(); !name.empty(); name = in_.Str()) {
-    NewLine(indent);
-    out_ += name + " = ";
-    PrintValue(in_.Byte(), indent);
-  }
-}
-
-void TextFormPrinter::PrintValue(uint8_t type, int indent) {
-  Enter();
-  switch (static_cast<TValueType>(type)) {
-    case TValueType::vaNull:
-      out_ += "Null";
-      break;
-    case TValueType::vaList:
-      PrintList(indent);
-      break;
-    case TValueType::vaInt8:
-    case TValueType::vaInt16:
-    case TValueType::vaInt32:
-    case TValueType::vaInt64:
-      out_ += std::to_string(Integer(type));
-      break;
-    case TValueType::vaExtended: {
-      std::string bytes = in_.Bytes(10);
-      out_ += FloatText(ExtendedToDouble(reinterpret_cast<const uint8_t*>(bytes.data())));
-      break;
-    }
-    case TValueType::vaSingle: {
-      uint32_t bits = static_cast<uint32_t>(in_.Unsigned(4));
-      float value;
-      std::memcpy(&value, &bits, sizeof value);
-      out_ += FloatText(value) + "s";
-      break;
-    }
-    case TValueType::vaCurrency:
-      out_ += CurrencyText(static_cast<int64_t>(in_.Unsigned(8))) + "c";
-      break;
-    case TValueType::vaDate: {
-      uint64_t bits = in_.Unsigned(8);
-      double value;
-      std::memcpy(&value, &bits, sizeof value);
-      out_ += FloatText(value) + "d";
-      break;
-    }
-    case TValueType::vaString:
-      PrintBytes(in_.Str(), indent);
-      break;
-    case TValueType::vaLString:
-    case TValueType::vaUTF8String:
-      PrintBytes(in_.Bytes(Count()), indent);
-      break;
-    case TValueType::vaWString:
-      PrintWide(in_.Bytes(size_t{Count()} * 2), indent);
-      break;
-    case TValueType::vaIdent:
-      out_ += in_.Str();
-      break;
-    case TValueType::vaFalse:
-      out_ += "False";
-      break;
-    case TValueType::vaTrue:
-      out_ += "True";
-      break;
-    case TValueType::vaNil:
-      out_ += "nil";
-      break;
-    case TValueType::vaBinary:
-      PrintBinary(in_.Bytes(Count()), indent);
-      break;
-    case TValueType::vaSet:
-      PrintSet();
-      break;
-    case TValueType::vaCollection:
-      PrintCollection(indent);
-      break;
-    default:
-      InvalidImage();
-  }
-  Leave();
-}
-
-void TextFormPrinter::PrintList(int indent) {
-  out_ += "(";
-  for (uint8_t type = in_.Byte(); type != 0; type = in_.Byte()) {
-    NewLine(indent + 2);
-    PrintValue(type, indent + 2);
-  }
-  out_ += ")";
-}
-
-void TextFormPrinter::PrintCollection(int indent) {
-  out_ += "<";
-  while (in_.PeekByte() != 0) {
-    NewLine(indent + 2);
-    out_ += "item";
-    if (IsIntegerType(in_.PeekByte())) out_ += " [" + std::to_string(Integer(in_.Byte())) + "]";
-    if (static_cast<TValueType>(in_.Byte()) != TValueType::vaList) InvalidImage();
-    PrintProperties(indent + 4);
-    NewLine(indent + 2);
-    out_ += "end";
-  }
-  in_.Byte();
-  out_ += ">";
-}
-
-void TextFormPrinter::PrintSet() {
-  out_ += "[";
-  for (std::string name = in_.Str(), separator; !name.empty(); name = in_.Str()) {
-    out_ += separator + name;
-    separator = ", ";
-  }
-  out_ += "]";
-}
-
-void TextFormPrinter::PrintBinary(std::string_view bytes, int indent) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  out_ += "{";
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i % kBinaryLineLength == 0) NewLine(indent + 2);
-    auto byte = static_cast<uint8_t>(bytes[i]);
-    out_ += kHex[byte >> 4];
-    out_ += kHex[byte & 0x0F];
-  }
-  out_ += "}";
-}
-
-// Printable characters go between quotes, the others as #codes. Long strings continue on the
-// next line after "+", never inside a UTF-8 sequence of a byte string.
-void TextFormPrinter::PrintCodes(const std::vector<char32_t>& codes, bool wide, int indent) {
-  if (codes.empty()) out_ += "''";
-  bool quoted = false;
-  size_t onLine = 0;
-  for (char32_t code : codes) {
-    bool continuation = !wide && (code & 0xC0) == 0x80;
-    if (onLine >= kStringLineLength && !continuation) {
-      if (quoted) out_ += '\'';
-      quoted = false;
-      out_ += " +";
-      NewLine(indent + 2);
-      onLine = 0;
-    }
-    bool printable = code >= 32 && (!wide || code < 127);
-    if (printable != quoted) out_ += '\'';
-    quoted = printable;
-    if (!printable) {
-      out_ += '#' + std::to_string(static_cast<uint32_t>(code));
-    } else if (code == '\'') {
-      out_ += "''";
-    } else {
-      out_ += static_cast<char>(code);
-    }
-    ++onLine;
-  }
-  if (quoted) out_ += '\'';
-}
-
-void TextFormPrinter::PrintBytes(std::string_view bytes, int indent) {
-  std::vector<char32_t> codes(bytes.begin(), bytes.end());
-  for (char32_t& code : codes) code &= 0xFF;
-  PrintCodes(codes, false, indent);
-}
-
-void TextFormPrinter::PrintWide(std::string_view utf16le, int indent) {
-  std::vector<char32_t> codes;
-  auto unit = [&](size_t i) {
-    return char32_t{static_cast<uint8_t>(utf16le[2 * i])} |
-           char32_t{static_cast<uint8_t>(utf16le[2 * i + 1])} << 8;
-  };
-  size_t units = utf16le.size() / 2;
-  for (size_t i = 0; i < units; ++i) {
-    char32_t code = unit(i);
-    bool pair = code >= 0xD800 && code <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 &&
-                unit(i + 1) <= 0xDFFF;
-    if (pair) code = 0x10000 + ((code - 0xD800) << 10) + (unit(++i) - 0xDC00);
-    codes.push_back(code);
-  }
-  PrintCodes(codes, true, indent);
-}
-
 std::string ReadAll(TStream& input) {
   std::string text;
   char buffer[64 * 1024];
@@ -890,15 +554,6 @@ std::string ObjectTextToBinary(std::string_view text) {
 
 void ObjectTextToBinary(TStream& input, TStream& output) {
   output.WriteBuffer(ObjectTextToBinary(ReadAll(input)));
-}
-
-void ObjectBinaryToText(TStream& input, TStream& output) {
-  output.WriteBuffer(TextFormPrinter(input).Convert());
-}
-
-std::string ObjectBinaryToText(std::string_view binary) {
-  TPointerStream input(binary.data(), binary.size());
-  return TextFormPrinter(input).Convert();
 }
 
 }  // namespace qs
