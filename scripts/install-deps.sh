@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   libssl-dev
   libfreetype-dev libfontconfig1-dev fonts-dejavu-core
+  libmicrohttpd-dev
 )
 
 missing=()

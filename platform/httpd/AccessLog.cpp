@@ -1,0 +1,32 @@
+#include "platform/httpd/AccessLog.h"
+
+#include <unistd.h>
+
+#include "platform/httpd/URLPaths.h"
+#include "platform/rtl/Format.h"
+
+namespace qs {
+
+std::string AccessLogLine(const AccessRecord& record) {
+  std::string status = record.status == 0 ? "-" : Format("%d", {record.status});
+  double milliseconds = static_cast<double>(record.elapsed.count()) / 1000.0;
+  std::string line =
+      Format("%s \"%s %s\" %s %d %.1fms %s",
+             {record.remoteAddress, record.method, EncodeLogPath(record.path), status, record.bytes,
+              milliseconds, record.note.empty() ? std::string_view("-") : record.note});
+  if (!record.end.empty()) line += Format(" %s", {record.end});
+  return line;
+}
+
+void WriteLogLine(std::string_view text) {
+  std::string line(text);
+  line += '\n';
+  std::string_view rest = line;
+  while (!rest.empty()) {
+    ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
+    if (written <= 0) return;  // nowhere left to tell
+    rest.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+}  // namespace qs

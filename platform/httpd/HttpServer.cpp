@@ -1,0 +1,598 @@
+#include "platform/httpd/HttpServer.h"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/httpd/AccessLog.h"
+#include "platform/httpd/ClientFiles.h"
+#include "platform/httpd/HttpErrors.h"
+#include "platform/httpd/ListenSocket.h"
+#include "platform/httpd/URLPaths.h"
+#include "platform/httpd/WorkerPool.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Messages.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/web/HTTPDates.h"
+
+namespace qs {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Route { kHandler, kClientFile, kNotFound, kBadRequest };
+
+class ServerExchange;
+
+// One request on a connection, from its request line to its completion. Only the connection's
+// polling thread touches it, except `answer`, which the core's mutex guards.
+struct RequestState {
+  MHD_Connection* connection = nullptr;
+  Clock::time_point start = Clock::now();
+  std::string remoteAddress = "-";
+  uint16_t remotePort = 0;
+  std::string target;
+  std::string method;  // kept for the log line once the request has gone to the handler
+  std::string path;
+  bool begun = false;  // the access handler has seen the header
+  Route route = Route::kNotFound;
+  std::string filePath;  // below the client files URL
+  HttpRequest request;
+  uint64_t received = 0;
+  bool tooLarge = false;
+  bool bodyFailed = false;
+  std::weak_ptr<ServerExchange> exchange;  // while the handler has the request
+  std::optional<HttpResponse> answer;      // the handler's response, until queued
+  unsigned status = 0;                     // what went out, for the log
+  uint64_t bytes = 0;
+  std::string note;
+};
+
+void AddAddress(RequestState& state, const sockaddr* address) {
+  char text[INET6_ADDRSTRLEN] = "";
+  if (address->sa_family == AF_INET) {
+    auto* ip = reinterpret_cast<const sockaddr_in*>(address);
+    ::inet_ntop(AF_INET, &ip->sin_addr, text, sizeof text);
+    state.remotePort = ntohs(ip->sin_port);
+  } else if (address->sa_family == AF_INET6) {
+    auto* ip = reinterpret_cast<const sockaddr_in6*>(address);
+    ::inet_ntop(AF_INET6, &ip->sin6_addr, text, sizeof text);
+    state.remotePort = ntohs(ip->sin6_port);
+  }
+  if (text[0]) state.remoteAddress = text;
+}
+
+MHD_Result CollectHeader(void* cls, MHD_ValueKind, const char* key, size_t keySize,
+                         const char* value, size_t valueSize) {
+  auto* headers = static_cast<std::vector<HttpHeader>*>(cls);
+  headers->push_back({std::string(key, keySize), value ? std::string(value, valueSize) : ""});
+  return MHD_YES;
+}
+
+bool WantsKeepAlive(const HttpRequest& request) {
+  const std::string* connection = request.Header("Connection");
+  if (request.version == MHD_HTTP_VERSION_1_1) {
+    return !(connection && ContainsText(*connection, "close"));
+  }
+  return connection && ContainsText(*connection, "keep-alive");
+}
+
+const char* EndText(MHD_RequestTerminationCode code) {
+  switch (code) {
+    case MHD_REQUEST_TERMINATED_COMPLETED_OK:
+      return "";
+    case MHD_REQUEST_TERMINATED_TIMEOUT_REACHED:
+      return "timeout";
+    case MHD_REQUEST_TERMINATED_DAEMON_SHUTDOWN:
+      return "shutdown";
+    case MHD_REQUEST_TERMINATED_CLIENT_ABORT:
+      return "aborted";
+    case MHD_REQUEST_TERMINATED_READ_ERROR:
+      return "read-error";
+    default:
+      return "error";
+  }
+}
+
+HttpResponse TooLarge() {
+  HttpResponse response = HttpResponse::Error(MHD_HTTP_CONTENT_TOO_LARGE);
+  response.closeConnection = true;  // the rest of the body is not read
+  return response;
+}
+
+// A response that owns its body until libmicrohttpd lets go of it.
+MHD_Response* BodyResponse(std::string body) {
+  auto owned = std::make_unique<std::string>(std::move(body));
+  MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
+      owned->size(), owned->data(), [](void* text) { delete static_cast<std::string*>(text); },
+      owned.get());
+  if (response) owned.release();
+  return response;
+}
+
+std::filesystem::path SpoolDirectory(const HttpSettings& settings) {
+  if (!settings.spoolDirectory.empty()) return settings.spoolDirectory;
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp && *tmp ? tmp : "/tmp";
+}
+
+}  // namespace
+
+class HttpServer::Core {
+ public:
+  Core(HttpSettings settings, HttpHandler& handler)
+      : settings_(std::move(settings)),
+        handler_(handler),
+        clientFiles_(settings_.clientFilesDirectory),
+        spoolDirectory_(SpoolDirectory(settings_)) {}
+  ~Core() { Stop(); }
+
+  void Start();
+  void Stop();
+  uint16_t Port() const { return port_; }
+  std::string URL() const {
+    return "http://" + HostAndPort(settings_.host, port_) + settings_.scriptName;
+  }
+
+  // libmicrohttpd's callbacks.
+  RequestState* BeginRequest(const char* uri, MHD_Connection* connection);
+  MHD_Result Access(RequestState& state, const char* method, const char* version,
+                    const char* upload, size_t* uploadSize);
+  void Completed(RequestState* state, MHD_RequestTerminationCode code);
+
+  // The exchange's answer: queued by the polling thread once the connection is resumed.
+  void Answer(RequestState& state, HttpResponse response);
+
+ private:
+  MHD_Result ReadHeader(RequestState& state, const char* method, const char* version);
+  // False when the connection is to be closed: a refused body goes on too long.
+  bool ReadBody(RequestState& state, std::string_view data);
+  MHD_Result Dispatch(RequestState& state);
+  MHD_Result CallHandler(RequestState& state);
+  void RunHandler(const std::shared_ptr<ServerExchange>& exchange);
+  MHD_Result ServeClientFile(RequestState& state);
+  MHD_Result Queue(RequestState& state, HttpResponse response);
+  MHD_Result QueueMHD(RequestState& state, unsigned status, MHD_Response* response, uint64_t bytes);
+  bool WaitForRequests(Clock::time_point deadline);
+  void AnswerUnanswered();
+
+  const HttpSettings settings_;
+  HttpHandler& handler_;
+  const ClientFiles clientFiles_;
+  const std::filesystem::path spoolDirectory_;
+  uint16_t port_ = 0;
+  std::unique_ptr<WorkerPool> pool_;
+  MHD_Daemon* daemon_ = nullptr;
+
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  int activeRequests_ = 0;                       // request states alive
+  std::unordered_set<RequestState*> suspended_;  // waiting for the handler's answer
+};
+
+namespace {
+
+class ServerExchange final : public HttpExchange {
+ public:
+  ServerExchange(HttpServer::Core& core, RequestState& state, HttpRequest request)
+      : core_(core), state_(state), request_(std::move(request)) {}
+  ~ServerExchange() override {
+    if (!answered_) Respond(HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR));
+  }
+
+  const HttpRequest& Request() const override { return request_; }
+
+  void Respond(HttpResponse response) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (answered_) return;
+      answered_ = true;
+    }
+    // The state lives until the connection, resumed here, completes: not touched after this.
+    core_.Answer(state_, std::move(response));
+  }
+
+ private:
+  HttpServer::Core& core_;
+  RequestState& state_;
+  HttpRequest request_;
+  std::mutex mutex_;
+  bool answered_ = false;
+};
+
+void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection) {
+  return static_cast<HttpServer::Core*>(cls)->BeginRequest(uri, connection);
+}
+
+MHD_Result OnAccess(void* cls, MHD_Connection*, const char*, const char* method,
+                    const char* version, const char* upload, size_t* uploadSize, void** context) {
+  auto* state = static_cast<RequestState*>(*context);
+  if (!state) return MHD_NO;
+  return static_cast<HttpServer::Core*>(cls)->Access(*state, method, version, upload, uploadSize);
+}
+
+void OnCompleted(void* cls, MHD_Connection*, void** context, MHD_RequestTerminationCode code) {
+  auto* state = static_cast<RequestState*>(*context);
+  *context = nullptr;
+  if (state) static_cast<HttpServer::Core*>(cls)->Completed(state, code);
+}
+
+void OnLibraryMessage(void*, const char* format, va_list args) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
+  std::string_view line = text;
+  while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  WriteLogLine(Format(msg::kHttpLibraryMessage, {line}));
+}
+
+}  // namespace
+
+void HttpServer::Core::Start() {
+  if (daemon_) return;
+  if (!settings_.clientFilesDirectory.empty() && !clientFiles_.Available()) {
+    WriteLogLine(Format(msg::kHttpNoClientFiles, {settings_.clientFilesDirectory.string()}));
+  }
+  UniqueFd listener = ListenOn(settings_.host, settings_.port);
+  port_ = BoundPort(listener.Get());
+  pool_ = std::make_unique<WorkerPool>(settings_.workerThreads);
+
+  unsigned pollThreads = settings_.pollThreads;
+  if (pollThreads == 0) pollThreads = std::max(1u, std::thread::hardware_concurrency());
+  auto callback = [](auto function) { return reinterpret_cast<intptr_t>(function); };
+  std::vector<MHD_OptionItem> options = {
+      {MHD_OPTION_EXTERNAL_LOGGER, callback(&OnLibraryMessage), this},
+      {MHD_OPTION_LISTEN_SOCKET, listener.Get(), nullptr},
+      {MHD_OPTION_URI_LOG_CALLBACK, callback(&OnRequestLine), this},
+      {MHD_OPTION_NOTIFY_COMPLETED, callback(&OnCompleted), this},
+      {MHD_OPTION_CONNECTION_TIMEOUT, static_cast<intptr_t>(settings_.clientTimeout.count()),
+       nullptr},
+  };
+  if (settings_.maxConnections > 0) {
+    options.push_back({MHD_OPTION_CONNECTION_LIMIT, settings_.maxConnections, nullptr});
+  }
+  if (settings_.connectionMemoryBytes > 0) {
+    options.push_back({MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+                       static_cast<intptr_t>(settings_.connectionMemoryBytes), nullptr});
+  }
+  if (pollThreads > 1) options.push_back({MHD_OPTION_THREAD_POOL_SIZE, pollThreads, nullptr});
+  options.push_back({MHD_OPTION_END, 0, nullptr});
+
+  daemon_ = MHD_start_daemon(
+      MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, 0, nullptr,
+      nullptr, &OnAccess, this, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+  if (!daemon_) {
+    pool_->Shutdown();
+    throw EHttpServerError(Format(msg::kHttpCannotStart, {HostAndPort(settings_.host, port_)}));
+  }
+  listener.Release();  // libmicrohttpd's now
+}
+
+void HttpServer::Core::Stop() {
+  if (!daemon_) return;
+  MHD_socket listener = MHD_quiesce_daemon(daemon_);
+  if (listener != MHD_INVALID_SOCKET) ::close(listener);
+  WaitForRequests(Clock::now() + settings_.shutdownGrace);
+  pool_->Shutdown();
+  AnswerUnanswered();
+  WaitForRequests(Clock::now() + settings_.shutdownGrace);  // for those answers to go out
+  MHD_stop_daemon(daemon_);
+  daemon_ = nullptr;
+}
+
+bool HttpServer::Core::WaitForRequests(Clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_until(lock, deadline, [this] { return activeRequests_ == 0; });
+}
+
+void HttpServer::Core::AnswerUnanswered() {
+  // Exchanges a handler kept past its call; libmicrohttpd must not stop with their connections
+  // suspended.
+  std::vector<std::shared_ptr<ServerExchange>> unanswered;
+  {
+    std::lock_guard lock(mutex_);
+    for (RequestState* state : suspended_) {
+      if (auto exchange = state->exchange.lock()) unanswered.push_back(std::move(exchange));
+    }
+  }
+  for (auto& exchange : unanswered) {
+    exchange->Respond(HttpResponse::Error(MHD_HTTP_SERVICE_UNAVAILABLE));
+  }
+}
+
+RequestState* HttpServer::Core::BeginRequest(const char* uri, MHD_Connection* connection) {
+  try {
+    auto state = std::make_unique<RequestState>();
+    state->connection = connection;
+    state->target = uri ? uri : "";
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (info && info->client_addr) AddAddress(*state, info->client_addr);
+    std::lock_guard lock(mutex_);
+    ++activeRequests_;
+    return state.release();
+  } catch (const std::exception&) {
+    return nullptr;  // the access handler then refuses the connection
+  }
+}
+
+MHD_Result HttpServer::Core::Access(RequestState& state, const char* method, const char* version,
+                                    const char* upload, size_t* uploadSize) {
+  try {
+    if (!state.begun) return ReadHeader(state, method, version);
+    if (*uploadSize > 0) {
+      bool goOn = ReadBody(state, {upload, *uploadSize});
+      *uploadSize = 0;
+      return goOn ? MHD_YES : MHD_NO;
+    }
+    std::unique_lock lock(mutex_);
+    if (state.answer) {
+      HttpResponse response = std::move(*state.answer);
+      state.answer.reset();
+      lock.unlock();
+      return Queue(state, std::move(response));
+    }
+    lock.unlock();
+    return Dispatch(state);
+  } catch (const std::exception& e) {
+    WriteLogLine(Format(msg::kHttpHandlerFailed, {e.what()}));
+    return MHD_NO;
+  }
+}
+
+MHD_Result HttpServer::Core::ReadHeader(RequestState& state, const char* method,
+                                        const char* version) {
+  state.begun = true;
+  HttpRequest& request = state.request;
+  request.method = method;
+  request.version = version;
+  request.target = state.target;
+  RequestTargetParts parts = SplitRequestTarget(state.target);
+  request.query = parts.query;
+  MHD_get_connection_values_n(state.connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
+  request.remoteAddress = state.remoteAddress;
+  request.remotePort = state.remotePort;
+  request.serverHost = settings_.host;
+  request.serverPort = port_;
+  request.keepAlive = WantsKeepAlive(request);
+  state.method = request.method;
+
+  std::optional<std::string> path = DecodeURLPath(parts.path);
+  if (!path || !path->starts_with('/')) {
+    state.path = parts.path;
+    state.route = Route::kBadRequest;
+  } else {
+    request.path = *path;
+    state.path = *path;
+    if (auto pathInfo = PathBelow(*path, settings_.scriptName)) {
+      state.route = Route::kHandler;
+      request.scriptName = settings_.scriptName;
+      request.pathInfo = *pathInfo;
+    } else if (path->starts_with(settings_.clientFilesURL)) {
+      state.route = Route::kClientFile;
+      state.filePath = path->substr(settings_.clientFilesURL.size());
+    }
+  }
+
+  uint64_t expected = 0;
+  if (const std::string* length = request.Header(MHD_HTTP_HEADER_CONTENT_LENGTH)) {
+    expected = static_cast<uint64_t>(std::max<int64_t>(0, TryStrToInt64(*length).value_or(0)));
+  }
+  if (expected > settings_.maxBodyBytes) {
+    // Answered on this first call, so libmicrohttpd neither sends "100 Continue" nor reads on.
+    state.tooLarge = true;
+    return Queue(state, TooLarge());
+  }
+  if (state.route == Route::kHandler) {
+    try {
+      request.body = RequestBody(settings_.memoryBodyBytes, spoolDirectory_, expected);
+    } catch (const Exception& e) {
+      WriteLogLine(e.Message());
+      state.bodyFailed = true;
+    }
+  }
+  return MHD_YES;
+}
+
+bool HttpServer::Core::ReadBody(RequestState& state, std::string_view data) {
+  state.received += data.size();
+  if (state.tooLarge) {
+    // libmicrohttpd answers only once the body has been read: drop it, within bounds.
+    return state.received - settings_.maxBodyBytes <= settings_.discardBytes;
+  }
+  if (state.bodyFailed) return true;  // read to its end and dropped
+  if (state.received > settings_.maxBodyBytes) {
+    state.tooLarge = true;
+    state.request.body = RequestBody();
+    return state.received - settings_.maxBodyBytes <= settings_.discardBytes;
+  }
+  if (state.route != Route::kHandler) return true;
+  try {
+    state.request.body.Append(data);
+  } catch (const Exception& e) {
+    WriteLogLine(e.Message());
+    state.bodyFailed = true;
+    state.request.body = RequestBody();
+  }
+  return true;
+}
+
+MHD_Result HttpServer::Core::Dispatch(RequestState& state) {
+  if (state.tooLarge) return Queue(state, TooLarge());
+  if (state.bodyFailed) {
+    HttpResponse response = HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR);
+    response.closeConnection = true;
+    return Queue(state, std::move(response));
+  }
+  switch (state.route) {
+    case Route::kHandler:
+      return CallHandler(state);
+    case Route::kClientFile:
+      return ServeClientFile(state);
+    case Route::kBadRequest:
+      return Queue(state, HttpResponse::Error(MHD_HTTP_BAD_REQUEST));
+    case Route::kNotFound:
+      break;
+  }
+  return Queue(state, HttpResponse::Error(MHD_HTTP_NOT_FOUND));
+}
+
+MHD_Result HttpServer::Core::CallHandler(RequestState& state) {
+  try {
+    state.request.body.Finish();
+  } catch (const Exception& e) {
+    WriteLogLine(e.Message());
+    return Queue(state, HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR));
+  }
+  auto exchange = std::make_shared<ServerExchange>(*this, state, std::move(state.request));
+  state.exchange = exchange;
+  // The call runs on the pool; this polling thread goes on with its other connections.
+  MHD_suspend_connection(state.connection);
+  {
+    std::lock_guard lock(mutex_);
+    suspended_.insert(&state);
+  }
+  if (!pool_->Submit([this, exchange] { RunHandler(exchange); })) {
+    exchange->Respond(HttpResponse::Error(MHD_HTTP_SERVICE_UNAVAILABLE));
+  }
+  return MHD_YES;
+}
+
+void HttpServer::Core::RunHandler(const std::shared_ptr<ServerExchange>& exchange) {
+  try {
+    handler_.Handle(exchange);
+    return;
+  } catch (const std::exception& e) {
+    WriteLogLine(Format(msg::kHttpHandlerFailed, {e.what()}));
+  } catch (...) {
+    WriteLogLine(Format(msg::kHttpHandlerFailed, {"?"}));
+  }
+  exchange->Respond(HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR));
+}
+
+void HttpServer::Core::Answer(RequestState& state, HttpResponse response) {
+  MHD_Connection* connection = state.connection;
+  {
+    std::lock_guard lock(mutex_);
+    state.answer = std::move(response);
+    suspended_.erase(&state);
+  }
+  MHD_resume_connection(connection);
+}
+
+MHD_Result HttpServer::Core::ServeClientFile(RequestState& state) {
+  const HttpRequest& request = state.request;
+  if (request.method != MHD_HTTP_METHOD_GET && request.method != MHD_HTTP_METHOD_HEAD) {
+    HttpResponse response = HttpResponse::Error(MHD_HTTP_METHOD_NOT_ALLOWED);
+    response.headers.push_back({MHD_HTTP_HEADER_ALLOW, "GET, HEAD"});
+    return Queue(state, std::move(response));
+  }
+  std::optional<ClientFile> file = clientFiles_.Open(state.filePath);
+  if (!file) return Queue(state, HttpResponse::Error(MHD_HTTP_NOT_FOUND));
+  std::string lastModified = HTTPDateText(UnixToDateTime(file->modified));
+  if (const std::string* since = request.Header(MHD_HTTP_HEADER_IF_MODIFIED_SINCE)) {
+    std::optional<TDateTime> date = ParseHTTPDate(*since);
+    if (date && file->modified <= DateTimeToUnix(*date)) {
+      HttpResponse response;
+      response.status = MHD_HTTP_NOT_MODIFIED;
+      response.headers.push_back({MHD_HTTP_HEADER_LAST_MODIFIED, lastModified});
+      return Queue(state, std::move(response));
+    }
+  }
+  MHD_Response* response = MHD_create_response_from_fd64(file->size, file->fd.Get());
+  if (!response) return Queue(state, HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR));
+  file->fd.Release();  // the response closes it
+  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, file->contentType.c_str());
+  MHD_add_response_header(response, MHD_HTTP_HEADER_LAST_MODIFIED, lastModified.c_str());
+  return QueueMHD(state, MHD_HTTP_OK, response, file->size);
+}
+
+MHD_Result HttpServer::Core::Queue(RequestState& state, HttpResponse response) {
+  if (response.status < 200 || response.status > 599) {
+    WriteLogLine(Format(msg::kHttpBadStatus, {response.status}));
+    response = HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR);
+  }
+  uint64_t bytes = response.body.size();
+  MHD_Response* answer = BodyResponse(std::move(response.body));
+  if (!answer) return MHD_NO;
+  for (const HttpHeader& header : response.headers) {
+    if (header.value.empty()) continue;  // libmicrohttpd refuses them
+    if (MHD_add_response_header(answer, header.name.c_str(), header.value.c_str()) != MHD_YES) {
+      WriteLogLine(Format(msg::kHttpHeaderDropped, {EncodeLogPath(header.name)}));
+    }
+  }
+  if (response.closeConnection) {
+    MHD_add_response_header(answer, MHD_HTTP_HEADER_CONNECTION, "close");
+  }
+  state.note = std::move(response.logNote);
+  return QueueMHD(state, response.status, answer, bytes);
+}
+
+MHD_Result HttpServer::Core::QueueMHD(RequestState& state, unsigned status, MHD_Response* response,
+                                      uint64_t bytes) {
+  state.status = status;
+  state.bytes = state.method == MHD_HTTP_METHOD_HEAD ? 0 : bytes;
+  MHD_Result result = MHD_queue_response(state.connection, status, response);
+  MHD_destroy_response(response);
+  return result;
+}
+
+void HttpServer::Core::Completed(RequestState* state, MHD_RequestTerminationCode code) {
+  std::unique_ptr<RequestState> owned(state);
+  if (settings_.accessLog) {
+    AccessRecord record;
+    record.remoteAddress = owned->remoteAddress;
+    record.method = owned->method.empty() ? std::string_view("-") : owned->method;
+    record.path = owned->begun ? owned->path : SplitRequestTarget(owned->target).path;
+    record.status = owned->status;
+    record.bytes = owned->bytes;
+    record.elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - owned->start);
+    record.note = owned->note;
+    record.end = EndText(code);
+    WriteLogLine(AccessLogLine(record));
+  }
+  owned.reset();
+  {
+    std::lock_guard lock(mutex_);
+    --activeRequests_;
+  }
+  idle_.notify_all();
+}
+
+HttpServer::HttpServer(HttpSettings settings, HttpHandler& handler) {
+  ValidateHttpSettings(settings);
+  core_ = std::make_unique<Core>(std::move(settings), handler);
+}
+
+HttpServer::~HttpServer() = default;
+
+void HttpServer::Start() {
+  core_->Start();
+}
+
+void HttpServer::Stop() {
+  core_->Stop();
+}
+
+uint16_t HttpServer::Port() const {
+  return core_->Port();
+}
+
+std::string HttpServer::URL() const {
+  return core_->URL();
+}
+
+}  // namespace qs

@@ -1,0 +1,57 @@
+// The HTTP server on libmicrohttpd: listens, reads requests with their bodies (within the body
+// limit, spooled beyond the memory threshold), serves the client files itself and hands every
+// request under the script name to the handler on a worker pool of its own, so that a slow call
+// never holds up the connections polled by the same thread.
+//
+//   HttpServer server(settings, handler);
+//   server.Start();                  // raises EHttpServerError, e.g. for a port in use
+//   WriteLogLine(server.URL());      // "http://127.0.0.1:8080/quillstead"
+//   ...
+//   server.Stop();                   // stop accepting, finish requests, close
+//
+// Answers of its own: 413 for a body over the limit (before "100 Continue" when the
+// Content-Length tells), 404 outside the script name and the client files, 400 for a path that
+// does not decode, 405 for client files asked with other methods than GET and HEAD, 304 for a
+// client file not modified since If-Modified-Since, 503 for a request that arrives while
+// stopping, 500 when a body cannot be stored or the handler fails.
+//
+// The program ignores SIGPIPE: a client that goes away while a file is sent must not end it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/httpd/HttpHandler.h"
+#include "platform/httpd/HttpSettings.h"
+
+namespace qs {
+
+class HttpServer {
+ public:
+  // A server for the settings (validated here, raising EHttpOptionError) and the handler,
+  // which must outlive it. Nothing listens before Start.
+  HttpServer(HttpSettings settings, HttpHandler& handler);
+  // Stops the server if it runs.
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Listens and serves. Raises EHttpServerError when the address cannot be used or bound.
+  void Start();
+  // Stops accepting connections, waits up to the shutdown grace for requests in transfer, lets
+  // every handler call finish, answers 503 to exchanges still unanswered, waits up to the grace
+  // again for those answers to go out, and closes. Calling it again does nothing.
+  void Stop();
+  // The port listened on (the kernel's choice when the settings asked for 0); 0 before Start.
+  uint16_t Port() const;
+  // The script's URL: "http://127.0.0.1:8080/quillstead".
+  std::string URL() const;
+
+  class Core;  // the implementation, in HttpServer.cpp
+
+ private:
+  std::unique_ptr<Core> core_;
+};
+
+}  // namespace qs

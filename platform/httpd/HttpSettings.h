@@ -1,0 +1,90 @@
+// The settings of the HTTP front: one struct, each member with its unit, its default and what
+// zero means. Every limit is set here at start-up; nothing is fixed at compile time.
+//
+//   HttpSettings settings;            // 127.0.0.1:8080, "/quillstead", 1 GiB bodies, ...
+//   settings.port = 0;                // let the kernel choose; HttpServer::Port() tells
+//   settings.workerThreads = 8;
+//   ValidateHttpSettings(settings);   // raises EHttpOptionError for a value that cannot work
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace qs {
+
+// The defaults of HttpSettings, by name.
+namespace http_defaults {
+inline constexpr const char* kHost = "127.0.0.1";
+inline constexpr uint16_t kPort = 8080;
+inline constexpr const char* kScriptName = "/quillstead";
+inline constexpr const char* kClientFilesDirectory = "client";
+inline constexpr const char* kClientFilesURL = "/Loomwork Framework/";
+inline constexpr uint64_t kMaxBodyBytes = uint64_t{1} << 30;     // 1 GiB
+inline constexpr uint64_t kDiscardBytes = uint64_t{1} << 20;     // 1 MiB
+inline constexpr uint64_t kMemoryBodyBytes = uint64_t{1} << 20;  // 1 MiB
+inline constexpr std::chrono::seconds kClientTimeout{60};
+inline constexpr unsigned kMaxConnections = 1000;
+inline constexpr size_t kConnectionMemoryBytes = size_t{64} << 10;  // 64 KiB
+inline constexpr unsigned kPollThreads = 2;
+// As many calls at once as the extension has module lists in its pool.
+inline constexpr unsigned kWorkerThreads = 32;
+inline constexpr std::chrono::milliseconds kShutdownGrace{10000};
+}  // namespace http_defaults
+
+struct HttpSettings {
+  // Address to listen on: an IPv4 or IPv6 literal ("127.0.0.1", "::1", "0.0.0.0").
+  std::string host = http_defaults::kHost;
+  // TCP port; zero lets the kernel pick a free one.
+  uint16_t port = http_defaults::kPort;
+  // URL path the handler serves, itself and below: starts with "/" and does not end with one.
+  std::string scriptName = http_defaults::kScriptName;
+  // Directory of the client files; empty serves none. A relative path is taken from the working
+  // directory.
+  std::filesystem::path clientFilesDirectory = http_defaults::kClientFilesDirectory;
+  // URL path under which the client files are served: starts and ends with "/".
+  std::string clientFilesURL = http_defaults::kClientFilesURL;
+  // Directory PATH_TRANSLATED maps path infos into (nothing is served from it); empty: the
+  // working directory.
+  std::filesystem::path documentRoot;
+  // Largest request body in bytes, chunked or not; a larger one is answered with 413. Zero
+  // accepts no body at all.
+  uint64_t maxBodyBytes = http_defaults::kMaxBodyBytes;
+  // How much of a body beyond maxBodyBytes is still read (and dropped) to answer 413, which
+  // libmicrohttpd sends only after the whole body; matters for chunked bodies, whose size shows
+  // only as they arrive. One that goes on longer has its connection closed without an answer.
+  // Zero closes it at once.
+  uint64_t discardBytes = http_defaults::kDiscardBytes;
+  // Bodies up to this many bytes stay in memory; larger ones spool to an unlinked temporary file
+  // that is memory-mapped. Zero spools every non-empty body.
+  uint64_t memoryBodyBytes = http_defaults::kMemoryBodyBytes;
+  // Directory of the spool files; empty: $TMPDIR, else /tmp.
+  std::filesystem::path spoolDirectory;
+  // A connection that sends or takes nothing for this long is closed (requests being served do
+  // not count); zero never closes one.
+  std::chrono::seconds clientTimeout = http_defaults::kClientTimeout;
+  // Client connections open at once; zero: libmicrohttpd's default (about 1000).
+  unsigned maxConnections = http_defaults::kMaxConnections;
+  // Memory per connection in bytes; it bounds the size of a request's header and the chunks an
+  // upload is read in. Zero: libmicrohttpd's default (32 KiB).
+  size_t connectionMemoryBytes = http_defaults::kConnectionMemoryBytes;
+  // Threads that poll the connections, each with its own epoll set; zero: one per processor.
+  unsigned pollThreads = http_defaults::kPollThreads;
+  // Handler calls that run at once, each on its own worker thread; further requests wait in
+  // arrival order. Zero is refused.
+  unsigned workerThreads = http_defaults::kWorkerThreads;
+  // How long stopping waits for requests still being received or sent, and then again for the
+  // 503 answers to exchanges a handler left unanswered; zero: not at all. Handler calls already
+  // started always finish.
+  std::chrono::milliseconds shutdownGrace = http_defaults::kShutdownGrace;
+  // One access-log line per request on stderr.
+  bool accessLog = true;
+};
+
+// Raises EHttpOptionError for settings the server cannot work with: a script name or client
+// files URL of the wrong form, no worker threads.
+void ValidateHttpSettings(const HttpSettings& settings);
+
+}  // namespace qs

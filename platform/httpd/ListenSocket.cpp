@@ -1,0 +1,58 @@
+#include "platform/httpd/ListenSocket.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "platform/httpd/HttpErrors.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Messages.h"
+
+namespace qs {
+
+UniqueFd ListenOn(const std::string& host, uint16_t port) {
+  addrinfo hints{};
+  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV | AI_PASSIVE;
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) {
+    throw EHttpServerError(Format(msg::kHttpBadHost, {host}));
+  }
+  std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> address(found, &::freeaddrinfo);
+  auto refuse = [&](int error) {
+    return EHttpServerError(Format(msg::kHttpCannotListen, {host, port, SystemErrorText(error)}));
+  };
+  UniqueFd fd(::socket(address->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!fd) throw refuse(errno);
+  // Rebinding right after a restart is fine; a port another socket listens on is still refused.
+  int on = 1;
+  ::setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (address->ai_family == AF_INET6) {
+    ::setsockopt(fd.Get(), IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+  }
+  if (::bind(fd.Get(), address->ai_addr, address->ai_addrlen) != 0) throw refuse(errno);
+  if (::listen(fd.Get(), SOMAXCONN) != 0) throw refuse(errno);
+  return fd;
+}
+
+uint16_t BoundPort(int fd) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+  if (address.ss_family == AF_INET6) {
+    return ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+  }
+  return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+}
+
+std::string HostAndPort(const std::string& host, uint16_t port) {
+  if (host.find(':') != std::string::npos) return Format("[%s]:%d", {host, port});
+  return Format("%s:%d", {host, port});
+}
+
+}  // namespace qs

@@ -1,0 +1,96 @@
+// isapi-httpd: the web server that loads an ISAPI extension library and serves it under the
+// script name, until SIGINT or SIGTERM.
+//
+//   isapi-httpd --port 8080 ./QuillsteadExtension.so
+//
+// Exit codes: 0 after a clean stop, 1 when the extension or the server cannot start, 2 for a
+// bad command line.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/httpd/AccessLog.h"
+#include "platform/httpd/HttpErrors.h"
+#include "platform/httpd/HttpServer.h"
+#include "platform/httpd/IsapiExtension.h"
+#include "platform/httpd/IsapiHandler.h"
+#include "platform/httpd/ServerOptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Messages.h"
+
+namespace qs {
+namespace {
+
+constexpr const char* kProgram = "isapi-httpd";
+
+// Blocks the stop signals in this thread and every thread started after it, so that only
+// sigwait takes them; a dropped client must not kill the process either.
+sigset_t BlockStopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+  return signals;
+}
+
+std::filesystem::path AbsoluteDirectory(const std::filesystem::path& directory) {
+  return directory.empty() ? std::filesystem::current_path() : std::filesystem::absolute(directory);
+}
+
+int Serve(const ServerCommandLine& line) {
+  if (line.arguments.empty()) throw EHttpOptionError(msg::kIsapiNoExtension);
+  if (line.arguments.size() > 1) {
+    throw EHttpOptionError(Format(msg::kIsapiOneExtension, {line.arguments[1]}));
+  }
+  ValidateHttpSettings(line.settings);
+  ValidateIsapiSettings(line.settings);
+  sigset_t stopSignals = BlockStopSignals();
+
+  std::string path = std::filesystem::absolute(line.arguments[0]).lexically_normal().string();
+  IsapiExtension extension(path);
+  DWORD version = extension.Version().dwExtensionVersion;
+  WriteLogLine(
+      Format(msg::kIsapiLoaded, {path, version >> 16, version & 0xFFFF, extension.Description()}));
+  IsapiHandler handler(extension, {AbsoluteDirectory(line.settings.documentRoot),
+                                   std::string(kProgram) + "/" + QUILLSTEAD_VERSION});
+  HttpServer server(line.settings, handler);
+  server.Start();
+  WriteLogLine(Format(msg::kHttpListening, {server.URL()}));
+
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  WriteLogLine(Format(msg::kHttpStopping, {::sigabbrev_np(signal)}));
+  server.Stop();
+  extension.Terminate();
+  handler.ReleasePending();
+  WriteLogLine(msg::kHttpStopped);
+  return EXIT_SUCCESS;
+}
+
+}  // namespace
+}  // namespace qs
+
+int main(int argc, char** argv) {
+  using namespace qs;
+  try {
+    ServerCommandLine line =
+        ParseServerCommandLine(argc, argv, [](const char* name) { return std::getenv(name); });
+    if (line.help) {
+      std::cout << ServerOptionsHelp(Format(msg::kIsapiUsage, {kProgram}));
+      return EXIT_SUCCESS;
+    }
+    return Serve(line);
+  } catch (const EHttpOptionError& e) {
+    WriteLogLine(Format("%s: %s", {kProgram, e.Message()}));
+    return 2;
+  } catch (const std::exception& e) {
+    WriteLogLine(Format("%s: %s", {kProgram, e.what()}));
+    return EXIT_FAILURE;
+  }
+}

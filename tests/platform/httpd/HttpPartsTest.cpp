@@ -1,0 +1,154 @@
+// The HTTP front's parts on their own: request targets, status and header texts, bodies and
+// the client files directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/httpd/ClientFiles.h"
+#include "platform/httpd/IsapiHeaders.h"
+#include "platform/httpd/RequestBody.h"
+#include "platform/httpd/URLPaths.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace qs {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(URLPaths, TargetsSplitAndDecode) {
+  struct Case {
+    const char* target;
+    const char* path;
+    const char* query;
+  };
+  for (const Case& c : {Case{"/a/b?x=1?y", "/a/b", "x=1?y"}, Case{"/a", "/a", ""},
+                        Case{"http://host:8080/a?q", "/a", "q"}, Case{"http://host", "/", ""},
+                        Case{"/x://y", "/x://y", ""}}) {
+    RequestTargetParts parts = SplitRequestTarget(c.target);
+    EXPECT_EQ(parts.path, c.path) << c.target;
+    EXPECT_EQ(parts.query, c.query) << c.target;
+  }
+  EXPECT_EQ(DecodeURLPath("/Loomwork%20Framework/a+b%2Fc"), "/Loomwork Framework/a+b/c");
+  for (const char* bad : {"/a%2", "/a%zz", "/a%00b", "%"}) {
+    EXPECT_FALSE(DecodeURLPath(bad)) << bad;
+  }
+  EXPECT_EQ(PathBelow("/quillstead", "/quillstead"), "");
+  EXPECT_EQ(PathBelow("/quillstead/It", "/quillstead"), "/It");
+  EXPECT_FALSE(PathBelow("/quillsteadX", "/quillstead"));
+  EXPECT_FALSE(PathBelow("/", "/quillstead"));
+  EXPECT_EQ(EncodeLogPath("/a b\n\"%\x01"), "/a%20b%0A%22%25%01");
+}
+
+TEST(IsapiHeaders, StatusTexts) {
+  EXPECT_EQ(ParseStatusText("200 OK"), 200u);
+  EXPECT_EQ(ParseStatusText("500 Maximum number of concurrent connections exceeded."), 500u);
+  EXPECT_EQ(ParseStatusText("302"), 302u);
+  EXPECT_EQ(ParseStatusText(" 404 Not Found"), 404u);
+  for (const char* bad : {"", "OK", "20 OK", "2000 OK", "20x OK", "200OK"}) {
+    EXPECT_FALSE(ParseStatusText(bad)) << bad;
+  }
+}
+
+TEST(IsapiHeaders, HeaderBlocks) {
+  HeaderBlock block =
+      ParseHeaderBlock("Content-Type: text/html\r\nContent-Length: 12\r\nContent:\r\n\r\nbody\r\n");
+  EXPECT_EQ(block.headers,
+            (std::vector<HttpHeader>{
+                {"Content-Type", "text/html"}, {"Content-Length", "12"}, {"Content", ""}}));
+  EXPECT_EQ(block.body, "body\r\n");
+
+  HeaderBlock bare = ParseHeaderBlock("A:1\nno colon\n: empty name\nB:  two words  \n");
+  EXPECT_EQ(bare.headers, (std::vector<HttpHeader>{{"A", "1"}, {"B", "two words"}}));
+  EXPECT_EQ(bare.body, "");
+}
+
+class ScratchDirectory : public ::testing::Test {
+ protected:
+  ScratchDirectory()
+      : root_(fs::temp_directory_path() /
+              ("quillstead-parts-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::create_directories(root_);
+  }
+  ~ScratchDirectory() override { fs::remove_all(root_); }
+  fs::path root_;
+};
+
+using RequestBodyTest = ScratchDirectory;
+
+TEST_F(RequestBodyTest, StaysInMemoryUpToTheThreshold) {
+  RequestBody body(8, root_, 0);
+  body.Append("1234");
+  body.Append("5678");
+  body.Finish();
+  EXPECT_FALSE(body.Spooled());
+  EXPECT_EQ(body.View(), "12345678");
+}
+
+TEST_F(RequestBodyTest, SpoolsBeyondTheThresholdToAnUnlinkedFile) {
+  RequestBody body(8, root_, 0);
+  body.Append("12345");
+  body.Append("6789");  // crosses the threshold: what was in memory moves to the file
+  body.Append(std::string(100000, 'z'));
+  EXPECT_TRUE(body.Spooled());
+  EXPECT_TRUE(fs::is_empty(root_));
+  body.Finish();
+  ASSERT_EQ(body.Size(), 100009u);
+  EXPECT_EQ(body.View().substr(0, 10), "123456789z");
+  EXPECT_EQ(body.View().find_first_not_of('z', 9), std::string_view::npos);
+}
+
+TEST_F(RequestBodyTest, KnownLargeBodySpoolsAtOnceAndZeroSpoolsAll) {
+  RequestBody announced(8, root_, 9);
+  EXPECT_TRUE(announced.Spooled());
+  RequestBody zero(0, root_, 0);
+  zero.Append("x");
+  zero.Finish();
+  EXPECT_TRUE(zero.Spooled());
+  EXPECT_EQ(zero.View(), "x");
+  RequestBody empty(0, root_, 0);
+  empty.Finish();
+  EXPECT_EQ(empty.View(), "");
+}
+
+TEST_F(RequestBodyTest, SpoolingIntoAMissingDirectoryFails) {
+  RequestBody body(1, root_ / "missing", 0);
+  EXPECT_THROW(body.Append("too much"), EOSError);
+}
+
+using ClientFilesTest = ScratchDirectory;
+
+TEST_F(ClientFilesTest, OpensOnlyRegularFilesInside) {
+  fs::create_directories(root_ / "files" / "js");
+  std::ofstream(root_ / "files" / "js" / "menu.js") << "menu";
+  std::ofstream(root_ / "outside.txt") << "secret";
+  fs::create_symlink(root_ / "outside.txt", root_ / "files" / "leak.txt");
+  fs::create_symlink(root_, root_ / "files" / "up");
+  fs::create_symlink("js/menu.js", root_ / "files" / "alias.js");
+  ClientFiles files(root_ / "files");
+  ASSERT_TRUE(files.Available());
+
+  std::optional<ClientFile> menu = files.Open("js/menu.js");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->size, 4u);
+  EXPECT_EQ(menu->contentType, "application/javascript");
+  EXPECT_GT(menu->modified, 0);
+  EXPECT_TRUE(files.Open("alias.js"));
+  for (const char* refused : {"../outside.txt", "js/../../outside.txt", "leak.txt",
+                              "up/outside.txt", "js", "", "missing.js"}) {
+    EXPECT_FALSE(files.Open(refused)) << refused;
+  }
+  EXPECT_FALSE(ClientFiles(root_ / "none").Available());
+  EXPECT_FALSE(ClientFiles("").Open("js/menu.js"));
+}
+
+TEST(ClientFileTypes, ByExtension) {
+  EXPECT_EQ(ContentTypeForFile("a/1x1.GIF"), "image/gif");
+  EXPECT_EQ(ContentTypeForFile("menu.js"), "application/javascript");
+  EXPECT_EQ(ContentTypeForFile("a.b/noext"), "application/octet-stream");
+}
+
+}  // namespace
+}  // namespace qs
