@@ -9,7 +9,11 @@ packages=(
   libssl-dev
   libfreetype-dev libfontconfig1-dev fonts-dejavu-core
   libmicrohttpd-dev
+  chromium
 )
+# The browser tests run on Node and npm; a node or npm already on PATH (e.g. NodeSource's) stays.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,5 +8,6 @@ inline constexpr const char* kInvalidEventAttribute = "Invalid event attribute";
 inline constexpr const char* kInvalidStyleAttribute = "Invalid style attribute";
 inline constexpr const char* kUnableWriteAttribute = "Unable write attribute";
 inline constexpr const char* kInvalidClosingTag = "Invalid closing tag";
+inline constexpr const char* kScriptModuleNotComponent = "Script module is no component";
 
 }  // namespace qs::msg::render

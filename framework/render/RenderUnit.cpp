@@ -1,6 +1,8 @@
 #include "framework/render/RenderUnit.h"
 
 #include "framework/render/Browsers.h"
+#include "framework/render/ClientScriptFactory.h"
+#include "framework/render/ClientScripts.h"
 #include "framework/render/Renderers.h"
 
 namespace qs {
@@ -13,9 +15,12 @@ void InitializeRender() {
   browsers.RegisterBrowser(TcxWebBrowserIE4::StaticClass());
   browsers.RegisterBrowser(TcxWebBrowserOpera::StaticClass());
   browsers.SetDefaultBrowser(&TcxWebBrowserIE::StaticClass());
+  RegisterScriptClasses();
 }
 
 void FinalizeRender() {
+  FreeScriptFactories();
+  UnregisterScriptClasses();
   RendererFactory().Clear();
   BrowserFactory().Clear();
 }
