@@ -1,5 +1,7 @@
 #include "framework/render/ClientScripts.h"
 
+#include "framework/render/Renderers.h"
+
 #include <array>
 #include <initializer_list>
 
@@ -266,11 +268,7 @@ class InitMeta : public TcxWebScriptMeta {
 
 void TcxWebScriptMeta::WriteHiddenField(TcxHTMLTextBuilder& builder, std::string_view name,
                                         std::string_view value) const {
-  builder.WriteSingleTag(TcxHTMLTagInput, true, true);
-  builder.WriteAttribute(aType, "hidden");
-  builder.WriteAttribute(aName, name);
-  builder.WriteAttribute(aId, name);
-  builder.WriteAttribute(aValue, value);
+  WriteHiddenInput(builder, name, value);
 }
 
 void TcxWebScriptMeta::WriteHiddenFields(TcxHTMLTextBuilder&, TcxWebScriptRenderArgument) const {}

@@ -29,12 +29,16 @@ const TcxWebRendererMeta& TcxWebRenderer::StaticClass() {
 TcxWebRenderer::TcxWebRenderer(TComponent& component, TcxHTMLTextBuilder& builder)
     : component_(component), builder_(builder) {}
 
+void WriteHiddenInput(TcxHTMLTextBuilder& builder, std::string_view name, std::string_view value) {
+  builder.WriteSingleTag(TcxHTMLTagInput, true, true);
+  builder.WriteAttribute(aType, "hidden");
+  builder.WriteAttribute(aName, name);
+  builder.WriteAttribute(aId, name);
+  builder.WriteAttribute(aValue, value);
+}
+
 void TcxWebRenderer::WriteHiddenField(std::string_view name, std::string_view value) {
-  builder_.WriteSingleTag(TcxHTMLTagInput, true, true);
-  builder_.WriteAttribute(aType, "hidden");
-  builder_.WriteAttribute(aName, name);
-  builder_.WriteAttribute(aId, name);
-  builder_.WriteAttribute(aValue, value);
+  WriteHiddenInput(builder_, name, value);
 }
 
 void TcxWebRenderer::WriteSpacer(int width, int height) {

@@ -81,6 +81,10 @@ class TcxWebRendererClassOf final : public TClass<R, Meta> {
 };
 
 // The base of every renderer; its write steps write nothing, except the two helpers.
+// Writes a hidden input with the name as its name and id: what renderers and client scripts
+// put into forms.
+void WriteHiddenInput(TcxHTMLTextBuilder& builder, std::string_view name, std::string_view value);
+
 class TcxWebRenderer : public TObject {
   QS_CLASS_META(TcxWebRenderer, TcxWebRendererMeta)
  public:
