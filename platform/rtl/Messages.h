@@ -20,6 +20,7 @@ inline constexpr const char* kInvalidName = "''%s'' is not a valid component nam
 inline constexpr const char* kDuplicateName = "A component named %s already exists";
 inline constexpr const char* kFOpenError = "Cannot open file %s";
 inline constexpr const char* kFCreateError = "Cannot create file %s";
+inline constexpr const char* kCreateDirError = "Unable to create directory %s (%s)";
 inline constexpr const char* kReadError = "Stream read error";
 inline constexpr const char* kWriteError = "Stream write error";
 inline constexpr const char* kInvalidImage = "Invalid stream format";
@@ -30,6 +31,7 @@ inline constexpr const char* kInvalidPropertyElement = "Invalid property element
 inline constexpr const char* kPropertyReadOnly = "Property is read-only";
 inline constexpr const char* kShortStringTooLong = "Name too long for the stream: %s";
 inline constexpr const char* kAssignError = "Cannot assign a %s to a %s";
+inline constexpr const char* kInvalidCast = "Invalid class typecast";
 inline constexpr const char* kVarTypeCouldNotConvert =
     "Could not convert variant of type (%s) into type (%s)";
 inline constexpr const char* kInvalidPropertyType = "Invalid property type: %s";

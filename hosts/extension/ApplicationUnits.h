@@ -1,0 +1,10 @@
+// The application's units, which the library initialises after the framework's.
+#pragma once
+
+namespace qs {
+
+// Initialises the application's units in their order: the home module's unit HomeDM, which
+// registers the home-module factory. Their registrations go with the request handler.
+void InitializeApplicationUnits();
+
+}  // namespace qs

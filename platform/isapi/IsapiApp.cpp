@@ -1,0 +1,102 @@
+#include "platform/isapi/IsapiApp.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <typeinfo>
+
+#include "platform/isapi/IsapiRequest.h"
+#include "platform/isapi/IsapiResponse.h"
+#include "platform/rtl/DataModule.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Messages.h"
+#include "platform/web/WebRequestHandler.h"
+
+namespace qs {
+namespace {
+
+// Set up and torn down on the loading thread, before the first request and after the last.
+std::unique_ptr<TISAPIApplication>& Application() {
+  static std::unique_ptr<TISAPIApplication> application;
+  return application;
+}
+
+std::string TypeName(const std::type_info* type) {
+  if (type == nullptr) return {};
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
+  return status == 0 && name != nullptr ? std::string(name.get()) : std::string(type->name());
+}
+
+// A library has no window to show an exception in; the server's error output is its log.
+void LogApplicationException(TObject*, const std::exception_ptr& error) {
+  TExceptionDescription description = DescribeException(error);
+  std::string line =
+      Format(msg::kIsapiApplicationException, {description.ClassName, description.Message});
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+TISAPIApplication::TISAPIApplication(TWebRequestHandler& handler) : handler_(handler) {
+  SetApplicationExceptionHandler(&LogApplicationException);
+}
+
+TISAPIApplication::~TISAPIApplication() {
+  // The modules go while the application still handles what their destruction raises.
+  handler_.SetCacheConnections(false);
+  SetApplicationExceptionHandler(nullptr);
+}
+
+bool TISAPIApplication::GetExtensionVersion(HSE_VERSION_INFO* info) const {
+  if (info == nullptr) return false;
+  info->dwExtensionVersion = HSE_VERSION;
+  size_t length = std::min<size_t>(title_.size(), HSE_MAX_EXT_DLL_NAME_LEN - 1);
+  std::memcpy(info->lpszExtensionDesc, title_.data(), length);
+  info->lpszExtensionDesc[length] = '\0';
+  return true;
+}
+
+DWORD TISAPIApplication::HttpExtensionProc(EXTENSION_CONTROL_BLOCK& ecb) {
+  TISAPIRequest request(ecb);
+  TISAPIResponse response(request);
+  return handler_.HandleRequest(request, response) ? HSE_STATUS_SUCCESS : HSE_STATUS_ERROR;
+}
+
+void InitISAPI() {
+  std::unique_ptr<TISAPIApplication>& application = Application();
+  if (application) return;
+  TWebRequestHandler* handler = WebRequestHandler();
+  Assert(handler != nullptr, msg::kIsapiWithoutWebLayer);
+  application = std::make_unique<TISAPIApplication>(*handler);
+}
+
+void FinalizeISAPI() {
+  Application().reset();
+}
+
+TISAPIApplication* ISAPIApplication() {
+  return Application().get();
+}
+
+TExceptionDescription DescribeException(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    return {e.ClassName(), e.Message()};
+  } catch (const std::exception& e) {
+    return {TypeName(&typeid(e)), e.what()};
+  } catch (...) {
+    return {TypeName(abi::__cxa_current_exception_type()), {}};
+  }
+}
+
+}  // namespace qs

@@ -1,0 +1,53 @@
+// TISAPIRequest: the request of an ISAPI extension control block. The method, query, path
+// info, path translated and content type come from the block's fields; every other variable
+// and each header from the server's GetServerVariable, by its buffer-size protocol.
+//
+//   TISAPIRequest request(*ecb);
+//   request.PathInfo();                   // ecb->lpszPathInfo
+//   request.UserAgent();                  // the server variable HTTP_USER_AGENT
+//   request.GetFieldByName("X-Test");     // HTTP_X_TEST
+//   request.Content();                    // a view of ecb->lpbData when it holds the whole body
+//
+// When the server pre-read the whole body (cbAvailable == cbTotalBytes) the content is a view
+// of lpbData, never a copy; otherwise the pre-read bytes and the rest, read once through
+// ReadClient, are kept in one buffer of the request.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/isapi/Isapi.h"
+#include "platform/web/WebRequest.h"
+
+namespace qs {
+
+class TISAPIRequest : public TWebRequest {
+ public:
+  // The request of the block, which must outlive it. Reads the part of the body that the
+  // server did not pre-read at once; raises EReadError "Stream read error" when ReadClient
+  // fails or the body ends before cbTotalBytes.
+  explicit TISAPIRequest(EXTENSION_CONTROL_BLOCK& ecb);
+
+  // The control block the request was built from.
+  EXTENSION_CONTROL_BLOCK& ControlBlock() const { return ecb_; }
+  // The value of a server variable; "" when the server does not know it or has no value.
+  std::string GetServerVariable(std::string_view name) const;
+  // The server variable HTTP_<NAME> of the header (upper case, "-" as "_").
+  std::string GetFieldByName(std::string_view name) const override;
+  // The whole body.
+  std::string_view Content() const override { return content_; }
+
+ protected:
+  // Block fields for method, query, path info, path translated and content type; the body's
+  // length for the content length; server variables for the rest.
+  std::string GetVariable(int index) const override;
+
+ private:
+  void ReadRemainder();
+
+  EXTENSION_CONTROL_BLOCK& ecb_;
+  std::string body_;  // only when the server did not pre-read the whole body
+  std::string_view content_;
+};
+
+}  // namespace qs
