@@ -78,7 +78,7 @@ class TComponent : public TPersistent {
   const std::string& Name() const { return name_; }
   // Raises EComponentError "''%s'' is not a valid component name" for a name that is not an
   // identifier and "A component named %s already exists" when the owner has one.
-  void SetName(const std::string& name);
+  virtual void SetName(const std::string& name);
   int64_t Tag() const { return tag_; }
   void SetTag(int64_t tag) { tag_ = tag; }
 

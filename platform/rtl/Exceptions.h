@@ -31,6 +31,7 @@ class Exception : public std::exception {
 QS_DECLARE_EXCEPTION(EConvertError, Exception);
 QS_DECLARE_EXCEPTION(EListError, Exception);
 QS_DECLARE_EXCEPTION(EInvalidOperation, Exception);
+QS_DECLARE_EXCEPTION(EInvalidCast, Exception);
 QS_DECLARE_EXCEPTION(EAssertionFailed, Exception);
 QS_DECLARE_EXCEPTION(EComponentError, Exception);
 QS_DECLARE_EXCEPTION(EVariantError, Exception);

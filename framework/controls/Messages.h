@@ -1,0 +1,44 @@
+// The texts of the web components and controls: messages and the script texts they write.
+#pragma once
+
+namespace qs::msg::controls {
+
+// The class name of a style item: its owner's name followed by its own.
+inline constexpr const char* kStyleClassName = "%s%s";
+// The hover style handlers: restore the element's class, switch to the hover class.
+inline constexpr const char* kChangeStyleRestore = "__ChangeStyle(event, this);";
+inline constexpr const char* kChangeStyleHover = "__ChangeStyle(event, this, '%s');";
+// The first line of a generated client event handler.
+inline constexpr const char* kHandlerFunction = "function %s";
+// The client script file every component renderer needs.
+inline constexpr const char* kCommonScriptFile = "common.js";
+
+// Controls and containers.
+inline constexpr const char* kUnableInsertWebControl = "Unable insert WebControl on this module";
+inline constexpr const char* kControlParentItself = "A control cannot have itself as its parent";
+// The popup menu trigger of a control; %s is the popup menu's name.
+inline constexpr const char* kShowContextMenu = "ShowContextMenu('%s_MenuItem_Main', event);";
+// The attribute and style texts of a control's extra Name=Value entries.
+inline constexpr const char* kCustomAttribute = "%s=\"%s\"";
+inline constexpr const char* kCustomStyle = "%s: %s;";
+
+// Buttons and labels.
+// The focus handlers of a form control.
+inline constexpr const char* kElementFocusScript = "__onElementFocus(event)";
+inline constexpr const char* kElementBlurScript = "__onElementBlur(event)";
+// The click of a push button; %s is the button's name.
+inline constexpr const char* kButtonClickScript = "__doPostBack('%s', 'CLICK')";
+// The action a button's click posts.
+inline constexpr const char* kClickAction = "CLICK";
+// The blanks around a button's caption.
+inline constexpr const char* kButtonCaption = "&nbsp;%s&nbsp;";
+// What a label's caption puts in place of a blank when the browser must not wrap it.
+inline constexpr const char* kNoBreakSpace = "&nbsp;";
+// The text whose height is the height of one line of a label.
+inline constexpr const char* kLineHeightText = "Wg";
+// The name of a URL label's link element: the label's name followed by it.
+inline constexpr const char* kURLLabelLinkSuffix = "Link";
+// Part of the property error that an old form's plain-string URL of a URL label raises.
+inline constexpr const char* kOldURLPropertyError = "URL: Invalid property value";
+
+}  // namespace qs::msg::controls
