@@ -91,7 +91,8 @@ if (pages.status !== 0) {
   process.exit(1);
 }
 
-const test = spawnSync(process.execPath, ['--test', join(here, 'client-scripts.test.mjs')], {
+const tests = ['client-scripts.test.mjs', 'client-files.test.mjs'].map((name) => join(here, name));
+const test = spawnSync(process.execPath, ['--test', ...tests], {
   stdio: 'inherit',
   env: {
     ...process.env,
