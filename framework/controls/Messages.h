@@ -38,7 +38,5 @@ inline constexpr const char* kNoBreakSpace = "&nbsp;";
 inline constexpr const char* kLineHeightText = "Wg";
 // The name of a URL label's link element: the label's name followed by it.
 inline constexpr const char* kURLLabelLinkSuffix = "Link";
-// Part of the property error that an old form's plain-string URL of a URL label raises.
-inline constexpr const char* kOldURLPropertyError = "URL: Invalid property value";
 
 }  // namespace qs::msg::controls

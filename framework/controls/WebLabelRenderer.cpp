@@ -1,0 +1,130 @@
+#include "framework/controls/WebLabelRenderer.h"
+
+#include "framework/controls/Messages.h"
+#include "framework/controls/WebLabel.h"
+#include "framework/render/HTMLTextBuilder.h"
+#include "platform/rtl/Messages.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace qs {
+namespace {
+
+class TNetscape4Meta : public TcxWebComponentRendererMeta {
+ public:
+  using TcxWebComponentRendererMeta::TcxWebComponentRendererMeta;
+  bool IsBrowserSupported(TcxWebBrowserClass browser) const override {
+    return browser == &TcxWebBrowserNS4::StaticClass();
+  }
+};
+
+}  // namespace
+
+const TcxWebComponentRendererMeta& TcxCustomWebLabelRenderer::StaticClass() {
+  static const TcxWebRendererClassOf<TcxCustomWebLabelRenderer, TcxWebComponentRendererMeta> info(
+      "TcxCustomWebLabelRenderer", "cxWebStdCtrls", &TcxWebControlRenderer::StaticClass());
+  return info;
+}
+
+const TcxWebComponentRendererMeta& TcxCustomWebLabelNS4Renderer::StaticClass() {
+  static const TcxWebRendererClassOf<TcxCustomWebLabelNS4Renderer, TNetscape4Meta> info(
+      "TcxCustomWebLabelNS4Renderer", "cxWebStdCtrls", &TcxCustomWebLabelRenderer::StaticClass());
+  return info;
+}
+
+const TcxWebComponentRendererMeta& TcxWebURLLabelRenderer::StaticClass() {
+  static const TcxWebRendererClassOf<TcxWebURLLabelRenderer, TcxWebComponentRendererMeta> info(
+      "TcxWebURLLabelRenderer", "cxWebStdCtrls", &TcxCustomWebLabelRenderer::StaticClass());
+  return info;
+}
+
+TcxCustomWebLabel& TcxCustomWebLabelRenderer::Label() const {
+  auto* label = As<TcxCustomWebLabel>(&TcxWebRenderer::Component());
+  if (label == nullptr) throw EInvalidCast(msg::kInvalidCast);
+  return *label;
+}
+
+void TcxCustomWebLabelRenderer::WriteHTML() {
+  TcxHTMLTextBuilder& builder = HTMLTextBuilder();
+  builder.WriteBeginTag(TcxHTMLTagDiv, true, false);
+  WriteID();
+  WriteDefaultStyleClass();
+  WriteAlignment();
+  WriteCustomAttributes();
+  WriteCustomStyles();
+  WriteSize();
+  WritePosition();
+  WriteZIndex();
+  WriteEventAttributes();
+  WriteHint();
+  if (Label().Caption().empty()) builder.WriteStyleAttribute(saOverflow, "hidden");
+  WriteCaption();
+  builder.WriteEndTag(TcxHTMLTagDiv, false, true);
+}
+
+void TcxCustomWebLabelRenderer::WriteAlignment() {
+  HTMLTextBuilder().WriteAttribute(aAlign, HorzAlignmentText(Label().Alignment()));
+}
+
+void TcxCustomWebLabelRenderer::WriteCaption() {
+  TcxHTMLTextBuilder& builder = HTMLTextBuilder();
+  const TcxCustomWebLabel& label = Label();
+  if (label.WordWrap()) {
+    builder.WriteText(label.Caption(), false, false);
+    return;
+  }
+  builder.WriteBeginTag(TcxHTMLTagNobr, false, false);
+  builder.WriteText(StringReplace(label.Caption(), " ", msg::controls::kNoBreakSpace, true, false),
+                    false, false);
+  builder.WriteEndTag(TcxHTMLTagNobr, false, false);
+}
+
+void TcxCustomWebLabelNS4Renderer::WriteHTML() {
+  TcxHTMLTextBuilder& builder = HTMLTextBuilder();
+  const TcxCustomWebLabel& label = Label();
+  builder.WriteBeginTag(TcxHTMLTagTable, true, true);
+  builder.WriteAttribute(aBorder, 0);
+  builder.WriteAttribute(aCellpadding, 0);
+  builder.WriteAttribute(aCellspacing, 0);
+  WriteID();
+  WriteEventAttributes();
+  WriteHint();
+  WriteCustomAttributes();
+  WriteCustomStyles();
+  builder.WriteBeginTag(TcxHTMLTagTr, true, true);
+  builder.WriteBeginTag(TcxHTMLTagTd, true, false);
+  WriteDefaultStyleClass();
+  builder.WriteAttribute(aAlign, HorzAlignmentText(whalLeft));
+  builder.WriteAttribute(aValign, "top");
+  builder.WriteAttribute(aHeight, label.Height());
+  builder.WriteAttribute(aWidth, label.Width());
+  WriteCaption();
+  builder.WriteEndTag(TcxHTMLTagTd, false, true);
+  builder.WriteEndTag(TcxHTMLTagTr, true, true);
+  builder.WriteEndTag(TcxHTMLTagTable, true, true);
+}
+
+void TcxWebURLLabelRenderer::WriteHTML() {
+  TcxHTMLTextBuilder& builder = HTMLTextBuilder();
+  auto* link = As<TcxWebURLLabel>(&Label());
+  if (link == nullptr) throw EInvalidCast(msg::kInvalidCast);
+  TcxWebURLLabel& label = *link;
+  builder.WriteBeginTag(TcxHTMLTagDiv, true, true);
+  WriteID();
+  WriteAlignment();
+  WriteCustomAttributes();
+  WriteCustomStyles();
+  WriteSize();
+  WritePosition();
+  WriteZIndex();
+  builder.WriteBeginTag(TcxHTMLTagA, true, false);
+  builder.WriteAttribute(aName, label.Name() + msg::controls::kURLLabelLinkSuffix);
+  label.URL()->WriteURLAttributes(builder);
+  WriteDefaultStyleClass();
+  WriteEventAttributes();
+  WriteHint();
+  WriteCaption();
+  builder.WriteEndTag(TcxHTMLTagA, false, true);
+  builder.WriteEndTag(TcxHTMLTagDiv, true, true);
+}
+
+}  // namespace qs

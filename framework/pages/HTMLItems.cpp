@@ -1,0 +1,141 @@
+#include "framework/pages/HTMLItems.h"
+
+#include <optional>
+
+#include "framework/intf/WebComponents.h"
+#include "framework/intf/WebPageModule.h"
+#include "framework/pages/HTMLProduction.h"
+#include "framework/render/Browsers.h"
+#include "framework/render/HTMLTextBuilder.h"
+#include "platform/rtl/Component.h"
+
+namespace qs {
+namespace {
+
+// Adds the controls of the container and of the containers inside it, not the containers.
+void CollectChildControls(TcxWebHTMLProd& prod, IcxWebContainerControl& container) {
+  for (int i = 0; i < container.GetControlCount(); ++i) {
+    IcxWebControl* control = container.GetControl(i);
+    if (auto* inner = dynamic_cast<IcxWebContainerControl*>(control))
+      CollectChildControls(prod, *inner);
+    else
+      prod.AddUsedComponent(dynamic_cast<TComponent*>(control));
+  }
+}
+
+// Switches a grid page to absolute positioning while its unplaced children are written one
+// after another, so that they position themselves.
+class AbsoluteWhileWriting {
+ public:
+  explicit AbsoluteWhileWriting(TComponent* component)
+      : page_(dynamic_cast<IcxWebPageModule*>(component)) {
+    if (page_ != nullptr && page_->GetPositioningType() == cxptGrid)
+      page_->SetPositioningType(cxptAbsolute);
+    else
+      page_ = nullptr;
+  }
+  ~AbsoluteWhileWriting() {
+    if (page_ != nullptr) page_->SetPositioningType(cxptGrid);
+  }
+  AbsoluteWhileWriting(const AbsoluteWhileWriting&) = delete;
+  AbsoluteWhileWriting& operator=(const AbsoluteWhileWriting&) = delete;
+
+ private:
+  IcxWebPageModule* page_;
+};
+
+}  // namespace
+
+void TcxCustomHTMLItem::RenderItem(TcxHTMLTextBuilder&) {}
+
+void TcxCustomHTMLItem::RenderChildItems(TcxHTMLTextBuilder& builder) {
+  for (const auto& child : children_) child->RenderItem(builder);
+}
+
+void TcxCustomHTMLItem::CollectChildComponents() {
+  for (const auto& child : children_) child->CollectUsedComponents();
+}
+
+void TcxTextHTMLItem::RenderItem(TcxHTMLTextBuilder& builder) {
+  builder.WriteText(text_, false, false);
+}
+
+void TcxComponentHTMLItem::CollectUsedComponents() {
+  if (render_) Prod().AddUsedComponent(component_);
+  CollectChildComponents();
+}
+
+bool TcxComponentHTMLItem::IsRendered() const {
+  if (component_ == nullptr || !render_) return false;
+  auto* control = dynamic_cast<IcxWebControl*>(component_);
+  return control == nullptr || control->GetVisible();
+}
+
+void TcxWebControlHTMLItem::RenderItem(TcxHTMLTextBuilder& builder) {
+  if (!IsRendered()) return;
+  if (auto* render = dynamic_cast<IcxWebRender*>(Component())) render->WriteHTML(builder);
+}
+
+void TcxWebContainerControlHTMLItem::CollectUsedComponents() {
+  TComponent* component = Component();
+  if (Render()) Prod().AddUsedComponent(component);
+  if (component != nullptr) {
+    auto* container = dynamic_cast<IcxWebContainerControl*>(component);
+    if (container != nullptr && RenderChildren() != noRender)
+      CollectChildControls(Prod(), *container);
+    for (int i = 0; i < component->ComponentCount(); ++i)
+      Prod().AddUsedComponent(component->Components(i));
+  }
+  CollectChildComponents();
+}
+
+void TcxWebContainerControlHTMLItem::RenderItem(TcxHTMLTextBuilder& builder) {
+  if (!IsRendered()) return;
+  auto* render = dynamic_cast<IcxWebContainerRender*>(Component());
+  if (render == nullptr) return;
+  render->RenderBegin(builder);
+  RenderContent(builder);
+  render->RenderEnd(builder);
+}
+
+void TcxWebContainerControlHTMLItem::RenderContent(TcxHTMLTextBuilder& builder) {
+  auto* container = dynamic_cast<IcxWebContainerControl*>(Component());
+  const TcxRenderChildren where = RenderChildren();
+  if (container != nullptr && (where == beginRender || where == beginTableRender))
+    RenderUnplacedChildren(builder, *container);
+  RenderChildItems(builder);
+  if (container != nullptr && (where == endRender || where == endTableRender))
+    RenderUnplacedChildren(builder, *container);
+}
+
+void TcxWebContainerControlHTMLItem::RenderUnplacedChildren(TcxHTMLTextBuilder& builder,
+                                                            IcxWebContainerControl& container) {
+  std::vector<TComponent*> placed = Components();
+  for (TComponent* top : Prod().TopComponents())
+    if (top != Component()) placed.push_back(top);
+  // The grid table of the table forms comes with the grid layout builder; until then every
+  // form writes the children one after another.
+  std::optional<AbsoluteWhileWriting> absolute;
+  if (RenderChildren() == beginRender || RenderChildren() == endRender)
+    absolute.emplace(Component());
+  Prod().RenderUnplacedChildren(builder, container, placed);
+}
+
+void TcxWebModuleHTMLItem::RenderItem(TcxHTMLTextBuilder& builder) {
+  if (!IsRendered()) return;
+  auto* render = dynamic_cast<IcxWebContainerRender*>(Component());
+  if (render == nullptr) return;
+  TcxWebHTMLProd& prod = Prod();
+  prod.WriteBeforeForms(builder);
+  prod.WriteClassBeforeForm(builder);
+  render->RenderBegin(builder);
+  prod.WriteClassFormPrologue(builder);
+  prod.WriteFormFields(builder);
+  prod.WriteScriptIncludes(builder);
+  prod.WriteStyleBlock(builder);
+  prod.WriteScriptBlock(builder);
+  RenderContent(builder);
+  render->RenderEnd(builder);
+}
+
+}  // namespace qs

@@ -1,0 +1,144 @@
+// Labels and URL labels: their HTML for each browser, the wrapping of their caption and the
+// size an auto-sized label takes.
+#include "framework/controls/WebLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ControlsTestPage.h"
+#include "framework/render/Fonts.h"
+#include "framework/render/HTMLTextBuilder.h"
+#include "framework/render/TextMeasurement.h"
+#include "platform/rtl/ClassRegistry.h"
+
+namespace qs::test {
+namespace {
+
+std::string HTMLFor(TcxWebComponent& component, TcxWebBrowserClass browser) {
+  TcxHTMLTextBuilder builder(browser);
+  component.WriteHTML(builder);
+  builder.Finish();
+  return builder.Text();
+}
+
+std::vector<std::string> Lines(const TStrings& lines) {
+  std::vector<std::string> result;
+  for (int i = 0; i < lines.Count(); ++i) result.push_back(lines.Strings(i));
+  return result;
+}
+
+class WebLabelTest : public ::testing::Test {
+ protected:
+  WebLabelTest() {
+    page->SetName("It");
+    page->positioning = cxptFlow;
+    label = page->Add<TcxWebLabel>("cxWebLabel1");
+  }
+  TComponentPtr<TTestPage> page = MakeOwnerless<TTestPage>();
+  TcxWebLabel* label;
+  const TcxWebBrowserMeta* ie = &TcxWebBrowserIE::StaticClass();
+  const TcxWebBrowserMeta* ns4 = &TcxWebBrowserNS4::StaticClass();
+};
+
+TEST_F(WebLabelTest, ALabelIsOneLineOfHTMLThatKeepsItsTextOnOneLine) {
+  label->SetCaption("a b.txt");
+  label->SetWidth(262);
+  EXPECT_EQ(HTMLFor(*label, ie),
+            "<div id=\"cxWebLabel1\" align=\"left\" style=\"height:17; width:262; \">"
+            "<nobr>a&nbsp;b.txt</nobr></div>\r\n");
+  EXPECT_EQ(HTMLFor(*label, ns4),
+            "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" id=\"cxWebLabel1\">\r\n"
+            "  <tr>\r\n"
+            "    <td align=\"left\" valign=\"top\" height=\"17\" width=\"262\">"
+            "<nobr>a&nbsp;b.txt</nobr></td>\r\n"
+            "  </tr>\r\n"
+            "</table>\r\n");
+
+  label->SetAlignment(whalRight);
+  EXPECT_NE(HTMLFor(*label, ie).find(" align=\"right\" "), std::string::npos);
+  EXPECT_NE(HTMLFor(*label, ns4).find("<td align=\"left\" "), std::string::npos)
+      << "the Netscape 4 cell is always left aligned";
+}
+
+TEST_F(WebLabelTest, WordWrapLeavesTheBlanksToTheBrowserAndAnEmptyCaptionHidesOverflow) {
+  label->SetCaption("x y");
+  label->SetWordWrap(true);
+  EXPECT_EQ(HTMLFor(*label, ie),
+            "<div id=\"cxWebLabel1\" align=\"left\" style=\"height:17; width:65; \">x y</div>\r\n");
+  label->SetCaption("");
+  EXPECT_EQ(HTMLFor(*label, ie),
+            "<div id=\"cxWebLabel1\" align=\"left\" style=\"height:17; width:65; "
+            "overflow:hidden; \"></div>\r\n");
+  label->SetWordWrap(false);
+  EXPECT_EQ(HTMLFor(*label, ie),
+            "<div id=\"cxWebLabel1\" align=\"left\" style=\"height:17; width:65; "
+            "overflow:hidden; \"><nobr></nobr></div>\r\n");
+}
+
+TEST_F(WebLabelTest, WrappedLinesBreakAfterBlanksStopsCommasAndHyphensWhereTheWidthEnds) {
+  label->SetCaption("one two three");
+  label->SetWordWrap(true);
+  label->SetWidth(1);
+  EXPECT_EQ(Lines(label->WrappedLines()), (std::vector<std::string>{"one ", "two ", "three"}));
+  label->SetWidth(GetTextWidth("one two three", label->GetFont()));
+  EXPECT_EQ(Lines(label->WrappedLines()), (std::vector<std::string>{"one two three"}));
+  label->SetWidth(GetTextWidth("a-b,c.", label->GetFont()) - 1);
+  label->SetCaption("a-b,c.d");
+  label->WrapLines();
+  EXPECT_EQ(Lines(label->WrappedLines()), (std::vector<std::string>{"a-b,", "c.d"}));
+  label->SetWordWrap(false);
+  EXPECT_TRUE(Lines(label->WrappedLines()).empty());
+}
+
+TEST_F(WebLabelTest, AnAutoSizedLabelTakesTheSizeOfItsText) {
+  const TcxWebFont& font = label->GetFont();
+  const int line = GetTextHeight("Wg", font);
+  label->SetCaption("Second File Uploaded");
+  label->SetAutoSize(true);
+  EXPECT_EQ(label->Height(), line);
+  EXPECT_EQ(label->Width(), GetTextWidth("Second File Uploaded", font) + 4);
+  label->SetWidth(500);
+  EXPECT_EQ(label->Width(), GetTextWidth("Second File Uploaded", font) + 4) << "fixed by the text";
+
+  label->SetWordWrap(true);
+  label->SetAutoSize(false);
+  label->SetWidth(GetTextWidth("Second File ", font));
+  label->SetAutoSize(true);
+  EXPECT_EQ(Lines(label->WrappedLines()), (std::vector<std::string>{"Second File ", "Uploaded"}));
+  EXPECT_EQ(label->Height(), 2 * line);
+  EXPECT_EQ(label->Width(), GetTextWidth("Second File ", font) + 4);
+
+  label->SetAutoSize(false);
+  label->SetBounds(0, 0, 30, 40);
+  EXPECT_EQ(label->Height(), 30);
+  EXPECT_EQ(label->Width(), 40);
+}
+
+TEST_F(WebLabelTest, AURLLabelIsALinkInADiv) {
+  auto* link = page->Add<TcxWebURLLabel>("Link1");
+  link->SetCaption("Next");
+  EXPECT_EQ(HTMLFor(*link, ie),
+            "<div id=\"Link1\" align=\"left\" style=\"height:17; width:65; \">\r\n"
+            "  <a name=\"Link1Link\"><nobr>Next</nobr></a>\r\n"
+            "</div>\r\n");
+  link->URL()->SetHref("next.html");
+  link->URL()->SetTarget("_blank");
+  EXPECT_NE(HTMLFor(*link, ns4).find("<a name=\"Link1Link\" href=\"next.html\" target=\"_blank\">"),
+            std::string::npos);
+  EXPECT_EQ(link->TabOrder(), 0) << "URL labels are in the tab list";
+  EXPECT_EQ(label->TabOrder(), -1);
+}
+
+TEST_F(WebLabelTest, DesignsNameLabelsByClass) {
+  RegisterLabelClasses();
+  EXPECT_EQ(GetClass("TcxWebLabel"), &TcxWebLabel::StaticClass());
+  EXPECT_EQ(GetClass("TcxWebURLLabel"), &TcxWebURLLabel::StaticClass());
+  UnregisterLabelClasses();
+  EXPECT_EQ(GetClass("TcxWebLabel"), nullptr);
+}
+
+}  // namespace
+}  // namespace qs::test
