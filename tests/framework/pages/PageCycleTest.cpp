@@ -58,6 +58,38 @@ TEST_F(PageCycleTest, APostBackOfTheButtonRaisesTheClickAndTheLabelShowsItsResul
             ProductionLog().end());
 }
 
+// The page module is made anew for every request, so what the label shows after a post comes
+// from the state text alone.
+TEST_F(PageCycleTest, TheStateCarriesTheLabelFromPostToPostAndAChangedStateIsRefused) {
+  auto postBack = [this](const std::string& state) {
+    return Request("/ProdPage", "__FORMNAME=ProdPage&__FORMSTATE=" + HTTPEncode(state) +
+                                    "&__TARGETNAME=OK1&__ACTIONNAME=CLICK");
+  };
+  ProdAnswer first = Request("/ProdPage");
+  ProdAnswer second = postBack(HiddenValue(first.content, "__FORMSTATE"));
+  ProdAnswer third = postBack(HiddenValue(second.content, "__FORMSTATE"));
+  EXPECT_NE(third.content.find("<nobr>hello&nbsp;clicked&nbsp;clicked</nobr>"), std::string::npos)
+      << third.content;
+
+  const std::string good = HiddenValue(second.content, "__FORMSTATE");
+  ASSERT_GT(good.size(), 8u);
+  std::string changed = good;
+  changed[2] = changed[2] == 'A' ? 'B' : 'A';
+  for (const std::string& bad : {changed, good.substr(0, good.size() - 5), std::string("hJ2Y")}) {
+    SCOPED_TRACE(bad);
+    ProdAnswer refused = postBack(bad);
+    EXPECT_NE(refused.content.find("<h1>Internal Application Error</h1>"), std::string::npos);
+    EXPECT_NE(refused.content.find("The page state has been changed or belongs to another server "
+                                   "or version of the application"),
+              std::string::npos)
+        << refused.content;
+    EXPECT_EQ(refused.content.find("clicked"), std::string::npos) << "nothing of it was applied";
+  }
+  // The refusals left nothing behind: the good state still works.
+  EXPECT_NE(postBack(good).content.find("<nobr>hello&nbsp;clicked&nbsp;clicked</nobr>"),
+            std::string::npos);
+}
+
 TEST_F(PageCycleTest, TheActionOfAFirstRequestRunsToo) {
   // Another page's form: no state or values are taken from the post, but its action runs.
   ProdAnswer answer =
