@@ -43,4 +43,16 @@ void TcxWebFormControlRenderer::WriteType() {}
 
 void TcxWebFormControlRenderer::WriteValue() {}
 
+void TcxWebFormControlRenderer::WriteFormElementAttributes() {
+  WriteDefaultStyleClass();
+  WriteHint();
+  WriteTabIndex();
+  WriteEventAttributes();
+  WriteCustomAttributes();
+  WriteCustomStyles();
+  WriteSize();
+  WritePosition();
+  WriteZIndex();
+}
+
 }  // namespace qs

@@ -41,6 +41,11 @@ class TcxWebFormControlRenderer : public TcxWebControlRenderer {
   virtual void WriteType();
   // The value attribute of the input element; nothing here.
   virtual void WriteValue();
+
+ protected:
+  // The attributes that follow a form element's own ones: default style class, hint, tab
+  // index, events, custom attributes and styles, size, position and z-index.
+  void WriteFormElementAttributes();
 };
 
 }  // namespace qs

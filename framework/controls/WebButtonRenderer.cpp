@@ -106,15 +106,7 @@ void TcxWebButtonRenderer::WriteButtonElement() {
   builder.WriteBeginTag(TcxHTMLTagButton, true, true);
   WriteName();
   WriteDisabled();
-  WriteDefaultStyleClass();
-  WriteHint();
-  WriteTabIndex();
-  WriteEventAttributes();
-  WriteCustomAttributes();
-  WriteCustomStyles();
-  WriteSize();
-  WritePosition();
-  WriteZIndex();
+  WriteFormElementAttributes();
   if (button.GlyphPosition() == gpBeforeText) WriteGlyph();
   builder.WriteText(Format(msg::controls::kButtonCaption, {button.Caption()}), true, true);
   if (button.GlyphPosition() == gpAfterText) WriteGlyph();
@@ -127,15 +119,7 @@ void TcxWebButtonRenderer::WriteInputElement() {
   WriteType();
   WriteDisabled();
   WriteValue();
-  WriteDefaultStyleClass();
-  WriteHint();
-  WriteTabIndex();
-  WriteEventAttributes();
-  WriteCustomAttributes();
-  WriteCustomStyles();
-  WriteSize();
-  WritePosition();
-  WriteZIndex();
+  WriteFormElementAttributes();
 }
 
 void TcxWebButtonNS4Renderer::WriteHTML() {

@@ -46,15 +46,7 @@ void TcxWebFileUploadRenderer::WriteHTML() {
   WriteName();
   WriteType();
   WriteDisabled();
-  WriteDefaultStyleClass();
-  WriteHint();
-  WriteTabIndex();
-  WriteEventAttributes();
-  WriteCustomAttributes();
-  WriteCustomStyles();
-  WriteSize();
-  WritePosition();
-  WriteZIndex();
+  WriteFormElementAttributes();
 }
 
 void TcxWebFileUploadRenderer::WriteType() {

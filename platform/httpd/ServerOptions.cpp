@@ -202,8 +202,8 @@ constexpr std::array<OptionSpec, 17> kOptions = {{
 }};
 
 const OptionSpec* FindOption(std::string_view option) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.option == option) return &spec;
+  for (const OptionSpec& entry : kOptions) {
+    if (entry.option == option) return &entry;
   }
   return nullptr;
 }
@@ -213,9 +213,9 @@ const OptionSpec* FindOption(std::string_view option) {
 ServerCommandLine ParseServerCommandLine(int argc, const char* const* argv,
                                          const EnvironmentLookup& environment) {
   ServerCommandLine line;
-  for (const OptionSpec& spec : kOptions) {
-    if (const char* value = environment(std::string(spec.variable).c_str())) {
-      spec.set(line.settings, value, spec.variable);
+  for (const OptionSpec& entry : kOptions) {
+    if (const char* value = environment(std::string(entry.variable).c_str())) {
+      entry.set(line.settings, value, entry.variable);
     }
   }
   bool optionsEnded = false;
@@ -235,8 +235,8 @@ ServerCommandLine ParseServerCommandLine(int argc, const char* const* argv,
     }
     size_t equals = argument.find('=');
     std::string_view option = argument.substr(0, equals);
-    const OptionSpec* spec = FindOption(option);
-    if (!spec) throw EHttpOptionError(Format(msg::kHttpUnknownOption, {option}));
+    const OptionSpec* entry = FindOption(option);
+    if (!entry) throw EHttpOptionError(Format(msg::kHttpUnknownOption, {option}));
     std::string_view value;
     if (equals != std::string_view::npos) {
       value = argument.substr(equals + 1);
@@ -245,7 +245,7 @@ ServerCommandLine ParseServerCommandLine(int argc, const char* const* argv,
     } else {
       throw EHttpOptionError(Format(msg::kHttpOptionNeedsValue, {option}));
     }
-    spec->set(line.settings, value, option);
+    entry->set(line.settings, value, option);
   }
   return line;
 }
@@ -253,9 +253,9 @@ ServerCommandLine ParseServerCommandLine(int argc, const char* const* argv,
 std::string ServerOptionsHelp(std::string_view usage) {
   HttpSettings defaults;
   std::string text = std::string(usage) + "\n\nOptions (each also read from its variable):\n";
-  for (const OptionSpec& spec : kOptions) {
+  for (const OptionSpec& entry : kOptions) {
     text += Format("  %s %s  (%s, default %s)\n      %s\n",
-                   {spec.option, spec.argument, spec.variable, spec.show(defaults), spec.help});
+                   {entry.option, entry.argument, entry.variable, entry.show(defaults), entry.help});
   }
   text += "  --help, -h\n      Shows this text.\n";
   text +=
