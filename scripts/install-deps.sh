@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, testing and running Quillstead need.
-# Only missing packages are installed; apt-get update runs once, and only then.
+# Only missing packages are installed; apt-get update runs once, and only then. Packages named
+# on the command line are installed as well (the benchmarks name theirs).
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
 # The browser tests run on Node and npm; a node or npm already on PATH (e.g. NodeSource's) stays.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
