@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libfontconfig1-dev fonts-dejavu-core
   libmicrohttpd-dev
   chromium
+  curl
 )
 # The browser tests run on Node and npm; a node or npm already on PATH (e.g. NodeSource's) stays.
 command -v node >/dev/null || packages+=(nodejs)

@@ -1,10 +1,12 @@
 #include "hosts/extension/ApplicationUnits.h"
 
 #include "app/HomeDM.h"
+#include "app/UploadPage.h"
 
 namespace qs {
 
 void InitializeApplicationUnits() {
+  InitializeUploadPage();
   InitializeHomeDM();
 }
 

@@ -3,8 +3,9 @@
 
 namespace qs {
 
-// Initialises the application's units in their order: the home module's unit HomeDM, which
-// registers the home-module factory. Their registrations go with the request handler.
+// Initialises the application's units in their order: the page unit UploadPage (the page
+// module factory for TIt), then the home module's unit HomeDM (the home-module factory). Their
+// registrations go with the request handler.
 void InitializeApplicationUnits();
 
 }  // namespace qs

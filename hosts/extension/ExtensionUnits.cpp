@@ -12,6 +12,7 @@
 #include "hosts/extension/ApplicationUnits.h"
 #include "hosts/extension/Messages.h"
 #include "platform/isapi/IsapiApp.h"
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Format.h"
 #include "platform/web/WebInit.h"
 
@@ -44,6 +45,8 @@ __attribute__((constructor)) void AttachProcess() {
   static StaticsWatch watch;
   try {
     InitWeb();
+    // Drive c, where uploads are stored, is the storage directory; a load without one fails.
+    ConfigureStorageDirectory(StorageDirectorySetting());
     InitISAPI();
     InitializeRender();
     InitializeServices();

@@ -80,7 +80,6 @@ TEST_F(ExtensionLibraryTest, AMissingPageGetsTheInternalErrorPageAndStatusFour) 
   const std::pair<std::string, std::string> cases[] = {
       {"/Missing", InternalErrorPage("Web Page not found: Missing", "/Missing")},
       {"/a/<b>&c/", InternalErrorPage("Web Page not found: &lt;b>&amp;c", "/a/&lt;b>&amp;c/")},
-      {"/", InternalErrorPage("Application does not have the default page", "/")},
   };
   for (const auto& [pathInfo, page] : cases) {
     FakeIsapiServer server;
@@ -97,6 +96,16 @@ TEST_F(ExtensionLibraryTest, AMissingPageGetsTheInternalErrorPageAndStatusFour) 
                                   std::to_string(page.size()) + "\r\n\r\n"))
         << server.Header();
     EXPECT_EQ(server.Written(), page);
+  }
+}
+
+TEST_F(ExtensionLibraryTest, ThePageAnswersWithStatusOne) {
+  for (std::string pathInfo : {"/", "/It", "/it/"}) {
+    FakeIsapiServer server;
+    server.SetPathInfo(pathInfo);
+    EXPECT_EQ(extension.HttpExtensionProc(&server.Block()), HSE_STATUS_SUCCESS) << pathInfo;
+    EXPECT_EQ(server.Status(), "200 OK");
+    EXPECT_NE(server.Written().find("<form name=\"It\""), std::string::npos) << server.Written();
   }
 }
 

@@ -1,0 +1,108 @@
+#include "app/UploadPage.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/controls/WebButton.h"
+#include "framework/controls/WebFileUpload.h"
+#include "framework/controls/WebLabel.h"
+#include "framework/services/WebModuleFactories.h"
+#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/PropertyTable.h"
+#include "platform/web/WebRequestHandler.h"
+
+namespace qs {
+
+// Generated from UploadPage.form.
+void RegisterUploadPageForm();
+
+namespace {
+
+std::string HTMLEncodeName(const std::string& name) {
+  std::string encoded;
+  for (char c : name) {
+    switch (c) {
+      case '&':
+        encoded += "&amp;";
+        break;
+      case '<':
+        encoded += "&lt;";
+        break;
+      case '>':
+        encoded += "&gt;";
+        break;
+      case '"':
+        encoded += "&quot;";
+        break;
+      default:
+        encoded += c;
+    }
+  }
+  return encoded;
+}
+
+template <class C>
+C* FindTyped(TComponent& owner, const char* name) {
+  return dynamic_cast<C*>(owner.FindComponent(name));
+}
+
+}  // namespace
+
+const TClassInfo& TIt::StaticClass() {
+  static const TClass<TIt> info(
+      "TIt", "UploadPage", &TcxWebPageModule::StaticClass(), [](TPropertyTable<TIt>& p) {
+        p.Method("cxWebPageModuleActivate", &TIt::cxWebPageModuleActivate);
+      });
+  return info;
+}
+
+void TIt::Loaded() {
+  TcxWebPageModule::Loaded();
+  UploadButton = FindTyped<TcxWebButton>(*this, "UploadButton");
+  FileUpload = FindTyped<TcxWebFileUpload>(*this, "FileUpload");
+  cxWebLabel1 = FindTyped<TcxWebLabel>(*this, "cxWebLabel1");
+  FileUpload2 = FindTyped<TcxWebFileUpload>(*this, "FileUpload2");
+  cxWebLabel2 = FindTyped<TcxWebLabel>(*this, "cxWebLabel2");
+}
+
+void TIt::cxWebPageModuleActivate(TObject*) {
+  // The module is cached: a save that fails below must not leave the names of an earlier
+  // request on show as if this one had stored them.
+  cxWebLabel1->SetVisible(false);
+  cxWebLabel2->SetVisible(false);
+  StoreUpload(*FileUpload, *cxWebLabel1);
+  StoreUpload(*FileUpload2, *cxWebLabel2);
+}
+
+void TIt::StoreUpload(TcxWebFileUpload& upload, TcxWebLabel& label) {
+  std::string name = upload.HasFile() ? StoredUploadName(upload.GetUploadedFile()->FileName()) : "";
+  if (name.empty()) return;
+  SaveStreamToFile("c:\\" + name, *upload.GetUploadedFile()->Stream());
+  label.SetVisible(true);
+  label.SetCaption(HTMLEncodeName(name));
+}
+
+std::string StoredUploadName(const std::string& fileName) {
+  std::string name = fileName.substr(fileName.rfind('/') + 1);
+  // Control characters could split lines or hide parts of the name in listings and logs.
+  bool control = std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  if (name.empty() || name == "." || name == ".." || control) return "";
+  return name;
+}
+
+void InitializeUploadPage() {
+  // Resources live as long as the process: the design is registered only once.
+  static const bool designRegistered = (RegisterUploadPageForm(), true);
+  (void)designRegistered;
+  RegisterButtonClasses();
+  RegisterLabelClasses();
+  RegisterFileUploadClasses();
+  if (TWebRequestHandler* handler = WebRequestHandler())
+    handler->AddWebModuleFactory(std::make_unique<TcxWebPageModuleFactory>(
+        TIt::StaticClass(), std::make_unique<TcxWebPageInfo>("*.html", "", "", "", true, false, ""),
+        wcaCache));
+}
+
+}  // namespace qs
