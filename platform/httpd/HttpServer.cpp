@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
@@ -177,6 +178,11 @@ class HttpServer::Core {
   std::unique_ptr<WorkerPool> pool_;
   MHD_Daemon* daemon_ = nullptr;
 
+  // Set when stopping: new requests get 503 while the running ones finish. The listen socket
+  // stays with libmicrohttpd until MHD_stop_daemon; quiescing it while the polling threads run
+  // races them and libmicrohttpd aborts ("Failed to remove listen FD from epoll set").
+  std::atomic<bool> stopping_ = false;
+
   std::mutex mutex_;
   std::condition_variable idle_;
   int activeRequests_ = 0;                       // request states alive
@@ -282,8 +288,7 @@ void HttpServer::Core::Start() {
 
 void HttpServer::Core::Stop() {
   if (!daemon_) return;
-  MHD_socket listener = MHD_quiesce_daemon(daemon_);
-  if (listener != MHD_INVALID_SOCKET) ::close(listener);
+  stopping_ = true;
   WaitForRequests(Clock::now() + settings_.shutdownGrace);
   pool_->Shutdown();
   AnswerUnanswered();
@@ -430,6 +435,11 @@ bool HttpServer::Core::ReadBody(RequestState& state, std::string_view data) {
 }
 
 MHD_Result HttpServer::Core::Dispatch(RequestState& state) {
+  if (stopping_) {
+    HttpResponse response = HttpResponse::Error(MHD_HTTP_SERVICE_UNAVAILABLE);
+    response.closeConnection = true;
+    return Queue(state, std::move(response));
+  }
   if (state.tooLarge) return Queue(state, TooLarge());
   if (state.bodyFailed) {
     HttpResponse response = HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR);

@@ -7,7 +7,7 @@
 //   server.Start();                  // raises EHttpServerError, e.g. for a port in use
 //   WriteLogLine(server.URL());      // "http://127.0.0.1:8080/quillstead"
 //   ...
-//   server.Stop();                   // stop accepting, finish requests, close
+//   server.Stop();                   // refuse new requests, finish running ones, close
 //
 // Answers of its own: 413 for a body over the limit (before "100 Continue" when the
 // Content-Length tells), 404 outside the script name and the client files, 400 for a path that
@@ -39,7 +39,7 @@ class HttpServer {
 
   // Listens and serves. Raises EHttpServerError when the address cannot be used or bound.
   void Start();
-  // Stops accepting connections, waits up to the shutdown grace for requests in transfer, lets
+  // Answers new requests with 503 from now on, waits up to the shutdown grace for requests in transfer, lets
   // every handler call finish, answers 503 to exchanges still unanswered, waits up to the grace
   // again for those answers to go out, and closes. Calling it again does nothing.
   void Stop();

@@ -89,7 +89,7 @@ TEST(IsapiServerLifecycle, SettingsComeFromTheEnvironment) {
             std::string::npos);
   EXPECT_EQ(Fetch(port, GetRequest("/app/echo")).Field("script_name"), "/app");
   EXPECT_EQ(Fetch(port, GetRequest("/quillstead/echo")).status, 404);
-  EXPECT_EQ(server.Stop(SIGTERM), 0);
+  EXPECT_EQ(server.Stop(SIGTERM), 0) << server.Output();
   EXPECT_EQ(server.Output().find("\"GET /app/echo\""), std::string::npos);  // no access log
 }
 
