@@ -39,9 +39,9 @@ class HttpServer {
 
   // Listens and serves. Raises EHttpServerError when the address cannot be used or bound.
   void Start();
-  // Answers new requests with 503 from now on, waits up to the shutdown grace for requests in transfer, lets
-  // every handler call finish, answers 503 to exchanges still unanswered, waits up to the grace
-  // again for those answers to go out, and closes. Calling it again does nothing.
+  // Answers new requests with 503 from now on, waits up to the shutdown grace for requests in
+  // transfer, lets every handler call finish, answers 503 to exchanges still unanswered, waits up
+  // to the grace again for those answers to go out, and closes. Calling it again does nothing.
   void Stop();
   // The port listened on (the kernel's choice when the settings asked for 0); 0 before Start.
   uint16_t Port() const;
