@@ -1,7 +1,10 @@
 // Runs the browser tests for ctest: finds Chromium, installs the pinned driver into the work
 // directory when it is missing, writes the test pages and runs the tests with node's runner.
 //
-//   node run.mjs PAGE_WRITER WORK_DIR
+//   node run.mjs PAGE_WRITER WORK_DIR ISAPI_HTTPD EXTENSION
+//
+// ISAPI_HTTPD and EXTENSION are the server and the upload application's library the upload
+// page test runs, with the repository's client files.
 //
 // Without Chromium the tests are skipped (exit 77) unless CI is set, where that is a failure.
 // CHROMIUM names the browser binary; otherwise chromium or chromium-browser on PATH.
@@ -12,9 +15,9 @@ import { fileURLToPath } from 'node:url';
 
 const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
-const [pageWriter, workDir] = process.argv.slice(2);
-if (!pageWriter || !workDir) {
-  console.error('usage: node run.mjs PAGE_WRITER WORK_DIR');
+const [pageWriter, workDir, isapiHttpd, extension] = process.argv.slice(2);
+if (!pageWriter || !workDir || !isapiHttpd || !extension) {
+  console.error('usage: node run.mjs PAGE_WRITER WORK_DIR ISAPI_HTTPD EXTENSION');
   process.exit(2);
 }
 
@@ -91,7 +94,9 @@ if (pages.status !== 0) {
   process.exit(1);
 }
 
-const tests = ['client-scripts.test.mjs', 'client-files.test.mjs'].map((name) => join(here, name));
+const tests = ['client-scripts.test.mjs', 'client-files.test.mjs', 'upload-page.test.mjs'].map(
+  (name) => join(here, name),
+);
 const test = spawnSync(process.execPath, ['--test', ...tests], {
   stdio: 'inherit',
   env: {
@@ -99,6 +104,9 @@ const test = spawnSync(process.execPath, ['--test', ...tests], {
     CHROMIUM: chromium,
     QS_BROWSER_PAGES: pagesDir,
     QS_BROWSER_NODE_MODULES: join(workDir, 'node_modules'),
+    QS_ISAPI_HTTPD: isapiHttpd,
+    QS_EXTENSION: extension,
+    QS_CLIENT_FILES: join(here, '..', '..', '..', 'client'),
   },
 });
 process.exit(test.status ?? 1);

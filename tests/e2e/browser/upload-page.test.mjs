@@ -1,0 +1,175 @@
+// The upload application in a current browser: the real isapi-httpd serving the real
+// QuillsteadExtension.so, its page filled in and submitted by Chromium, the two files landing
+// byte for byte in a fresh storage directory, without a console error or page error on the way.
+//
+// run.mjs starts this with CHROMIUM, QS_BROWSER_NODE_MODULES, QS_ISAPI_HTTPD, QS_EXTENSION and
+// QS_CLIENT_FILES set.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+const require = createRequire(
+  process.env.QS_BROWSER_NODE_MODULES
+    ? join(dirname(process.env.QS_BROWSER_NODE_MODULES), 'index.js')
+    : import.meta.url,
+);
+const { chromium } = require('playwright-core');
+
+const FLAGS = [
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+const TIMEOUT = { timeout: 60_000 };
+// Generous: under ASan the server starts and answers several times slower.
+const PATIENCE_MS = 30_000;
+
+const TEXT_NAME = 'first upload.txt';
+const TEXT = Buffer.from('A text file\r\nwith a line like a boundary\r\n--\r\n', 'utf8');
+const BINARY_NAME = 'data.bin';
+
+// ~200 KB holding every byte value, CR LF and "--" runs, in an order that is not periodic.
+function binaryContent() {
+  const data = Buffer.alloc(200 * 1024);
+  let state = 0x12345678;
+  for (let i = 0; i < data.length; ++i) {
+    state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+    data[i] = state >>> 24;
+  }
+  data.write('\r\n--\r\n\r\n', 1000, 'latin1');
+  data.write('\r\n------WebKitFormBoundary', data.length - 100, 'latin1');
+  return data;
+}
+const BINARY = binaryContent();
+
+let root;
+let storage;
+let server;
+let serverOutput = '';
+let serverExit;
+let baseURL;
+let browser;
+
+// Starts isapi-httpd on a port the kernel picks and resolves with the URL from its
+// "Listening on" line; QUILLSTEAD_ settings of the caller's environment are left out.
+function startServer() {
+  const env = Object.fromEntries(
+    Object.entries(process.env).filter(([name]) => !name.startsWith('QUILLSTEAD_')),
+  );
+  env.QUILLSTEAD_STORAGE = storage;
+  server = spawn(
+    process.env.QS_ISAPI_HTTPD,
+    ['--port', '0', '--client-files', process.env.QS_CLIENT_FILES, process.env.QS_EXTENSION],
+    { env, stdio: ['ignore', 'pipe', 'pipe'] },
+  );
+  serverExit = new Promise((resolve) => {
+    server.on('exit', (code, signal) => resolve({ code, signal }));
+  });
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(
+      () => reject(new Error(`isapi-httpd did not report its port:\n${serverOutput}`)),
+      PATIENCE_MS,
+    );
+    const collect = (chunk) => {
+      serverOutput += chunk;
+      const listening = /Listening on (http:\/\/127\.0\.0\.1:\d+\/quillstead)\n/.exec(serverOutput);
+      if (listening) {
+        clearTimeout(timer);
+        resolve(listening[1]);
+      }
+    };
+    server.stdout.setEncoding('utf8').on('data', collect);
+    server.stderr.setEncoding('utf8').on('data', collect);
+    server.on('error', (error) => reject(error));
+    serverExit.then(({ code, signal }) =>
+      reject(new Error(`isapi-httpd ended (${code ?? signal}) before listening:\n${serverOutput}`)),
+    );
+  });
+}
+
+before(async () => {
+  for (const name of ['QS_ISAPI_HTTPD', 'QS_EXTENSION', 'QS_CLIENT_FILES']) {
+    assert.ok(process.env[name], `${name} is not set (run the tests through run.mjs)`);
+  }
+  root = mkdtempSync(join(tmpdir(), 'quillstead-browser-upload-'));
+  storage = mkdtempSync(join(root, 'storage-'));
+  writeFileSync(join(root, TEXT_NAME), TEXT);
+  writeFileSync(join(root, BINARY_NAME), BINARY);
+  baseURL = await startServer();
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM,
+    headless: true,
+    args: FLAGS,
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  if (server && server.exitCode === null && server.signalCode === null) {
+    server.kill('SIGKILL');
+    await serverExit;
+  }
+  if (root) rmSync(root, { recursive: true, force: true });
+});
+
+test('two files chosen in the browser are stored and their names shown', TIMEOUT, async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    const problems = [];
+    page.on('console', (message) => {
+      if (message.type() !== 'error') return;
+      problems.push(`console: ${message.text()} (${message.location().url})`);
+    });
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('requestfailed', (request) =>
+      problems.push(`failed: ${request.method()} ${request.url()} ${request.failure()?.errorText}`),
+    );
+    page.on('response', (response) => {
+      if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
+    });
+
+    const first = await page.goto(`${baseURL}/`, { waitUntil: 'load', timeout: PATIENCE_MS });
+    assert.equal(first.status(), 200);
+    // common.js comes from --client-files.
+    assert.equal(await page.evaluate(() => typeof cxGetElement), 'function');
+    assert.equal(await page.locator('#cxWebLabel1, #cxWebLabel2').count(), 0);
+    await page.locator('input[name="FileUpload"]').setInputFiles(join(root, TEXT_NAME));
+    await page.locator('input[name="FileUpload2"]').setInputFiles(join(root, BINARY_NAME));
+
+    const [answer] = await Promise.all([
+      page.waitForNavigation({ waitUntil: 'load', timeout: PATIENCE_MS }),
+      page.getByRole('button', { name: 'Upload File' }).click(),
+    ]);
+    assert.equal(answer.request().method(), 'POST');
+    assert.equal(answer.status(), 200);
+
+    // The labels write the names with &nbsp; for spaces, so they do not wrap.
+    assert.equal(await page.locator('#cxWebLabel1').textContent(), 'first\u00a0upload.txt');
+    assert.equal(await page.locator('#cxWebLabel2').textContent(), BINARY_NAME);
+
+    assert.deepEqual(readdirSync(storage).sort(), [BINARY_NAME, TEXT_NAME]);
+    assert.ok(readFileSync(join(storage, TEXT_NAME)).equals(TEXT), `${TEXT_NAME} differs`);
+    assert.ok(readFileSync(join(storage, BINARY_NAME)).equals(BINARY), `${BINARY_NAME} differs`);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the server stops on SIGTERM with exit code 0 and no sanitizer report', TIMEOUT, async () => {
+  assert.ok(server.kill('SIGTERM'), 'isapi-httpd was no longer running');
+  const stopped = await Promise.race([
+    serverExit,
+    new Promise((resolve) => setTimeout(() => resolve({ code: 'time-out' }), PATIENCE_MS)),
+  ]);
+  assert.deepEqual(stopped, { code: 0, signal: null }, serverOutput);
+  assert.doesNotMatch(serverOutput, /Sanitizer|runtime error/);
+});
