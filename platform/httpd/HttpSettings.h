@@ -62,6 +62,9 @@ struct HttpSettings {
   uint64_t memoryBodyBytes = http_defaults::kMemoryBodyBytes;
   // Directory of the spool files; empty: $TMPDIR, else /tmp.
   std::filesystem::path spoolDirectory;
+  // Directory the extension stores uploaded files in, handed to it as QUILLSTEAD_STORAGE in the
+  // process environment before it is loaded; empty leaves that variable as it is.
+  std::filesystem::path storageDirectory;
   // A connection that sends or takes nothing for this long is closed (requests being served do
   // not count); zero never closes one.
   std::chrono::seconds clientTimeout = http_defaults::kClientTimeout;

@@ -119,7 +119,7 @@ std::string ShowText(std::string_view text) {
   return text.empty() ? "(none)" : std::string(text);
 }
 
-constexpr std::array<OptionSpec, 17> kOptions = {{
+constexpr std::array<OptionSpec, 18> kOptions = {{
     {"--host", "QUILLSTEAD_HOST", "ADDRESS", "Address to listen on: an IPv4 or IPv6 literal.",
      [](HttpSettings& s, std::string_view v, std::string_view) { s.host = v; },
      [](const HttpSettings& s) { return s.host; }},
@@ -162,6 +162,10 @@ constexpr std::array<OptionSpec, 17> kOptions = {{
      "Directory of spooled bodies; empty: $TMPDIR, else /tmp.",
      [](HttpSettings& s, std::string_view v, std::string_view) { s.spoolDirectory = v; },
      [](const HttpSettings& s) { return ShowText(s.spoolDirectory.string()); }},
+    {"--storage", "QUILLSTEAD_STORAGE", "DIRECTORY",
+     "Directory the extension stores uploaded files in; empty: the extension's own default.",
+     [](HttpSettings& s, std::string_view v, std::string_view) { s.storageDirectory = v; },
+     [](const HttpSettings& s) { return ShowText(s.storageDirectory.string()); }},
     {"--client-timeout", "QUILLSTEAD_CLIENT_TIMEOUT", "DURATION",
      "Closes a connection idle for this long (whole seconds, rounded up); 0 never.",
      [](HttpSettings& s, std::string_view v, std::string_view n) {

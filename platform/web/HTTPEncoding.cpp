@@ -1,5 +1,10 @@
 #include "platform/web/HTTPEncoding.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "platform/web/HTTPFieldScanner.h"
+
 namespace qs {
 namespace {
 
@@ -29,10 +34,6 @@ int HexValue(char c) {
   return -1;
 }
 
-bool Contains(std::string_view set, char c) {
-  return set.find(c) != std::string_view::npos;
-}
-
 }  // namespace
 
 std::string HTTPEncode(std::string_view text) {
@@ -56,39 +57,46 @@ std::string HTTPEncode(std::string_view text) {
 
 std::string HTTPDecode(std::string_view text) {
   std::string result;
-  result.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '+') {
-      result += ' ';
-    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-               HexValue(text[i + 2]) >= 0) {
-      result += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
-    } else {
-      result += c;
-    }
-  }
+  HTTPDecodeInto(text, result);
   return result;
+}
+
+void HTTPDecodeInto(std::string_view text, std::string& decoded) {
+  decoded.clear();
+  decoded.reserve(text.size());
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  // The next "+" and "%" from memchr: bodies are mostly long runs without either.
+  auto next = [end](const char* from, char c) {
+    const void* found = std::memchr(from, c, static_cast<size_t>(end - from));
+    return found == nullptr ? end : static_cast<const char*>(found);
+  };
+  const char* plus = next(begin, '+');
+  const char* percent = next(begin, '%');
+  const char* copied = begin;
+  while (plus != end || percent != end) {
+    const char* at = std::min(plus, percent);
+    decoded.append(copied, static_cast<size_t>(at - copied));
+    copied = at + 1;
+    if (at == plus) {
+      decoded += ' ';
+    } else if (end - at > 2 && HexValue(at[1]) >= 0 && HexValue(at[2]) >= 0) {
+      decoded += static_cast<char>(HexValue(at[1]) * 16 + HexValue(at[2]));
+      copied = at + 3;
+    } else {
+      decoded += '%';
+    }
+    if (plus < copied) plus = next(copied, '+');
+    if (percent < copied) percent = next(copied, '%');
+  }
+  decoded.append(copied, static_cast<size_t>(end - copied));
 }
 
 void ExtractHTTPFields(std::string_view text, std::string_view separators,
                        std::string_view leadingBlanks, TStrings& fields, bool decode) {
-  auto isSeparator = [separators](char c) {
-    return c == '\r' || c == '\n' || c == '"' || Contains(separators, c);
-  };
-  auto isLeading = [leadingBlanks](char c) {
-    return c == '\r' || c == '\n' || Contains(leadingBlanks, c);
-  };
-  size_t pos = 0;
-  while (pos < text.size()) {
-    while (pos < text.size() && isLeading(text[pos])) ++pos;
-    size_t end = pos;
-    while (end < text.size() && !isSeparator(text[end])) ++end;
-    std::string_view field = text.substr(pos, end - pos);
-    if (!field.empty()) fields.Add(decode ? HTTPDecode(field) : std::string(field));
-    pos = end + 1;
-  }
+  const THTTPFieldScanner scanner(text, separators, leadingBlanks);
+  for (size_t pos = 0; std::optional<std::string_view> field = scanner.Next(pos);)
+    fields.Add(decode ? HTTPDecode(*field) : std::string(*field));
 }
 
 }  // namespace qs

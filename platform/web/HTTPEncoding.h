@@ -19,6 +19,8 @@ std::string HTTPEncode(std::string_view text);
 // "+" becomes a blank and "%" with two hexadecimal digits (either case) the byte; a "%" not
 // followed by two hexadecimal digits stays as it is, so that any body can be split into fields.
 std::string HTTPDecode(std::string_view text);
+// HTTPDecode into a buffer, replacing its content and reusing its capacity.
+void HTTPDecodeInto(std::string_view text, std::string& decoded);
 
 // Appends the fields of the text to the list: the text is cut at every byte of separators and
 // at CR, LF and the double quote; bytes of leadingBlanks, CR and LF before a field are skipped,

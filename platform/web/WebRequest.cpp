@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/web/HTTPDates.h"
 #include "platform/web/HTTPEncoding.h"
+#include "platform/web/HTTPFieldList.h"
 
 namespace qs {
 
@@ -60,8 +61,7 @@ TStrings& TWebRequest::CookieFields() {
 
 TStrings& TWebRequest::ContentFields() {
   if (!contentFields_) {
-    contentFields_ = std::make_unique<TStringList>();
-    ExtractHTTPFields(Content(), "&", "", *contentFields_);
+    contentFields_ = std::make_unique<THTTPFieldList>(Content(), "&", "");
   }
   return *contentFields_;
 }

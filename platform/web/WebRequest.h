@@ -11,7 +11,7 @@
 //
 // The body is never copied by the request: Content() is a view over bytes the host keeps (in
 // memory or memory-mapped) until the request is destroyed. Only GetStringVariable(rvContent)
-// and the content fields make copies, for callers that ask for them.
+// copies it; the content fields point into it and decode a field only when it is read.
 #pragma once
 
 #include <cstdint>
@@ -103,7 +103,8 @@ class TWebRequest : public TObject {
   TStrings& CookieFields();
   // The body split as a url-encoded form whatever its content type: at CR, LF, "&" and double
   // quotes, each piece URL-decoded (entry 0 of a multipart body is its delimiter line). Callers
-  // may delete the fields they consume.
+  // may delete the fields they consume. A line of the body read through Strings() stays valid
+  // only until a few other lines have been read (see THTTPFieldList).
   TStrings& ContentFields();
 
  protected:
@@ -113,7 +114,7 @@ class TWebRequest : public TObject {
  private:
   std::unique_ptr<TStringList> queryFields_;
   std::unique_ptr<TStringList> cookieFields_;
-  std::unique_ptr<TStringList> contentFields_;
+  std::unique_ptr<TStrings> contentFields_;
 };
 
 }  // namespace qs

@@ -5,10 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +36,7 @@ void WriteFile(const fs::path& path, const std::string& data) {
 }
 
 // What curl wrote to stdout, run with the arguments (no shell in between).
-std::string Curl(const std::vector<std::string>& args) {
+std::string Curl(const std::vector<std::string>& args, const std::string& maxSeconds = "30") {
   int out[2];
   if (pipe(out) != 0) return "pipe failed";
   pid_t pid = fork();
@@ -39,7 +45,7 @@ std::string Curl(const std::vector<std::string>& args) {
     close(out[0]);
     close(out[1]);
     std::vector<char*> argv{const_cast<char*>(QS_CURL), const_cast<char*>("-sS"),
-                            const_cast<char*>("--max-time"), const_cast<char*>("30")};
+                            const_cast<char*>("--max-time"), const_cast<char*>(maxSeconds.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
@@ -134,6 +140,125 @@ TEST_F(UploadServerTest, APostWithoutFilesStoresNothingAndShowsNoLabel) {
   EXPECT_EQ(page.find("cxWebLabel"), std::string::npos) << page;
   size_t after = std::distance(fs::directory_iterator(root_ / "drive_c"), {});
   EXPECT_EQ(after, before.size());
+}
+
+// The peak resident memory (VmHWM) of the process, in bytes; 0 when it cannot be read.
+uint64_t PeakResidentBytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+// The isapi-httpd this process started; -1 when there is none.
+pid_t ServerChild() {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string text;
+    if (!std::getline(stat, text)) continue;
+    const size_t close = text.rfind(')');
+    const size_t open = text.find('(');
+    if (close == std::string::npos || open == std::string::npos) continue;
+    std::istringstream rest(text.substr(close + 2));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (parent == getpid() && text.substr(open + 1, close - open - 1) == "isapi-httpd")
+      return static_cast<pid_t>(std::stol(text));
+  }
+  return -1;
+}
+
+// Writes a file of that size with a cheap pseudo-random pattern (xorshift words).
+void WritePattern(const fs::path& path, uint64_t size) {
+  std::ofstream out(path, std::ios::binary);
+  std::vector<uint64_t> words(size_t{1} << 17);  // 1 MiB
+  uint64_t state = 0x9E3779B97F4A7C15u;
+  for (uint64_t written = 0; written < size;) {
+    for (uint64_t& word : words) {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      word = state;
+    }
+    const uint64_t chunk = std::min<uint64_t>(size - written, words.size() * sizeof(uint64_t));
+    out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(chunk));
+    written += chunk;
+  }
+}
+
+// True when both files hold the same bytes, read in pieces.
+bool SameFiles(const fs::path& a, const fs::path& b) {
+  if (fs::file_size(a) != fs::file_size(b)) return false;
+  std::ifstream inA(a, std::ios::binary);
+  std::ifstream inB(b, std::ios::binary);
+  std::vector<char> bufferA(size_t{1} << 20);
+  std::vector<char> bufferB(bufferA.size());
+  while (inA && inB) {
+    inA.read(bufferA.data(), static_cast<std::streamsize>(bufferA.size()));
+    inB.read(bufferB.data(), static_cast<std::streamsize>(bufferB.size()));
+    if (inA.gcount() != inB.gcount()) return false;
+    if (!std::equal(bufferA.begin(), bufferA.begin() + inA.gcount(), bufferB.begin())) return false;
+  }
+  return inA.eof() && inB.eof();
+}
+
+// A 1 GiB upload through a server of its own, which must store it without holding it in memory
+// (the body is spooled to a mapped file, and nothing copies it on the way to storage). It takes
+// minutes in a debug build, so it runs only with QUILLSTEAD_LARGE_TESTS=1.
+class LargeUploadServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* enabled = std::getenv("QUILLSTEAD_LARGE_TESTS");
+    if (enabled == nullptr || std::string(enabled) != "1")
+      GTEST_SKIP() << "set QUILLSTEAD_LARGE_TESTS=1 to post 1 GiB";
+    root_ = fs::temp_directory_path() / ("quillstead-large-upload-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "files");
+    server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
+        "--access-log", "no", "--max-body", "2G", "--storage", (root_ / "stored").string()});
+    port_ = server_->WaitUntilListening();
+    ASSERT_NE(port_, 0) << server_->Output();
+  }
+  void TearDown() override {
+    if (!server_) return;
+    EXPECT_EQ(server_->Stop(SIGTERM), 0) << server_->Output();
+    EXPECT_EQ(server_->Output().find("Sanitizer"), std::string::npos) << server_->Output();
+    server_.reset();
+    fs::remove_all(root_);
+  }
+
+  std::string URL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/quillstead/"; }
+
+  fs::path root_;
+  std::unique_ptr<ServerProcess> server_;
+  uint16_t port_ = 0;
+};
+
+TEST_F(LargeUploadServerTest, AGibibyteIsStoredWholeWithoutGrowingTheServer) {
+  constexpr uint64_t kSize = uint64_t{1} << 30;
+  constexpr uint64_t kAllowedGrowth = uint64_t{64} << 20;
+  const fs::path local = root_ / "files" / "large.bin";
+  WritePattern(local, kSize);
+  // A small post first, so that what the first request sets up does not count.
+  const fs::path small = root_ / "files" / "small.txt";
+  WriteFile(small, "warm-up");
+  Curl({"-F", "FileUpload=@" + small.string(), URL() + "It"});
+  ASSERT_EQ(ReadFile(root_ / "stored" / "small.txt"), "warm-up");
+
+  const pid_t pid = ServerChild();
+  ASSERT_GT(pid, 0);
+  const uint64_t before = PeakResidentBytes(pid);
+  ASSERT_GT(before, 0u);
+  const std::string page = Curl({"-F", "FileUpload=@" + local.string(), URL() + "It"}, "300");
+  const uint64_t after = PeakResidentBytes(pid);
+  EXPECT_NE(page.find(">large.bin</nobr>"), std::string::npos) << page.substr(0, 2000);
+  EXPECT_TRUE(SameFiles(local, root_ / "stored" / "large.bin"));
+  EXPECT_LT(after - before, kAllowedGrowth)
+      << "peak RSS " << (before >> 20) << " MiB before, " << (after >> 20) << " MiB after";
+  std::cout << "[ measured ] server peak RSS " << (before >> 20) << " MiB before, " << (after >> 20)
+            << " MiB after the upload\n";
 }
 
 }  // namespace

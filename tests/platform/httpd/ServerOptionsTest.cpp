@@ -57,6 +57,18 @@ TEST(ServerOptions, OptionsOverrideTheEnvironment) {
   EXPECT_TRUE(Parse({"-h"}).help);
 }
 
+TEST(ServerOptions, StorageDirectoryFromTheOptionOrTheVariable) {
+  EXPECT_EQ(Parse({"ext.so"}).settings.storageDirectory, "");
+  EXPECT_EQ(Parse({"ext.so"}, {{"QUILLSTEAD_STORAGE", "/srv/env"}}).settings.storageDirectory,
+            "/srv/env");
+  EXPECT_EQ(Parse({"--storage", "/srv/up", "ext.so"}, {{"QUILLSTEAD_STORAGE", "/srv/env"}})
+                .settings.storageDirectory,
+            "/srv/up");
+  EXPECT_EQ(Parse({"--storage=files"}).settings.storageDirectory, "files");
+  EXPECT_NE(ServerOptionsHelp("usage").find("--storage DIRECTORY  (QUILLSTEAD_STORAGE, default"),
+            std::string::npos);
+}
+
 TEST(ServerOptions, BadValuesAreRefusedWithTheirReason) {
   struct Case {
     std::vector<const char*> arguments;
