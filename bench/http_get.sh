@@ -13,6 +13,10 @@
 # the release preset's).
 set -euo pipefail
 
+bench_name=http_get
+# shellcheck source=bench/common.sh
+source "$(dirname "$0")/common.sh"
+
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 threads=${BENCH_THREADS:-4}
 connections=${BENCH_CONNECTIONS:-64}
@@ -27,14 +31,6 @@ build_dir=${BENCH_BUILD_DIR:-$repo/build/release}
 [[ $build_dir == /* ]] || build_dir=$PWD/$build_dir
 startup_seconds=10
 
-die() {
-  echo "http_get: $*" >&2
-  exit 1
-}
-
-positive() {
-  [[ $2 =~ ^[1-9][0-9]*$ ]] || die "$1 must be a positive whole number, not '$2'"
-}
 positive BENCH_THREADS "$threads"
 positive BENCH_CONNECTIONS "$connections"
 positive BENCH_DURATION "$duration"
@@ -61,20 +57,6 @@ nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 work=$(mktemp -d "${TMPDIR:-/tmp}/http_get.XXXXXX")
 httpd_pid=
 nginx_pid=
-
-# Sends the signal, waits up to the given seconds, then kills what is left.
-stop_process() {
-  local pid=$1 signal=$2 seconds=$3 i
-  [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null || return 0
-  kill "-$signal" "$pid" 2>/dev/null || true
-  for (( i = 0; i < seconds * 10; i++ )); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
-    sleep 0.1
-  done
-  echo "http_get: pid $pid did not stop on $signal within ${seconds}s; killing it" >&2
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
 
 cleanup() {
   local status=$?
@@ -111,17 +93,6 @@ build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build_dir/CMakeCache.txt"
 httpd=$build_dir/platform/httpd/isapi-httpd
 [[ -x $httpd ]] || die "no isapi-httpd at $httpd"
 [[ -f $extension ]] || die "no extension library at $extension"
-
-# The first line matching the pattern in the file, waiting up to startup_seconds while pid lives.
-wait_for_line() {
-  local file=$1 pattern=$2 pid=$3 line i
-  for (( i = 0; i < startup_seconds * 10; i++ )); do
-    line=$(grep -m1 -E "$pattern" "$file" 2>/dev/null) && { echo "$line"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 
 httpd_args=(--host 127.0.0.1 --port 0 --access-log no --client-files "" --shutdown-grace 2s
             --poll-threads "$server_threads")

@@ -14,6 +14,10 @@
 # extension calls at once; its default), BENCH_BUILD_DIR (build/release, the release preset's).
 set -euo pipefail
 
+bench_name=upload
+# shellcheck source=bench/common.sh
+source "$(dirname "$0")/common.sh"
+
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 large_mib=${BENCH_LARGE_MIB:-100}
 large_uploads=${BENCH_LARGE_UPLOADS:-5}
@@ -30,14 +34,6 @@ build_dir=${BENCH_BUILD_DIR:-$repo/build/release}
 startup_seconds=10
 large_upload_seconds=120
 
-die() {
-  echo "upload: $*" >&2
-  exit 1
-}
-
-positive() {
-  [[ $2 =~ ^[1-9][0-9]*$ ]] || die "$1 must be a positive whole number, not '$2'"
-}
 positive BENCH_LARGE_MIB "$large_mib"
 positive BENCH_LARGE_UPLOADS "$large_uploads"
 positive BENCH_SMALL_KIB "$small_kib"
@@ -63,20 +59,6 @@ fi
 # --- servers, stopped on every exit -------------------------------------------------------------
 work=$(mktemp -d "${TMPDIR:-/tmp}/upload.XXXXXX")
 server_pids=("" "")
-
-# Sends the signal, waits up to the given seconds, then kills what is left.
-stop_process() {
-  local pid=$1 signal=$2 seconds=$3 i
-  [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null || return 0
-  kill "-$signal" "$pid" 2>/dev/null || true
-  for (( i = 0; i < seconds * 10; i++ )); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
-    sleep 0.1
-  done
-  echo "upload: pid $pid did not stop on $signal within ${seconds}s; killing it" >&2
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
 
 stop_servers() {
   stop_process "${server_pids[0]}" TERM 15
@@ -133,17 +115,6 @@ storage=("$work/storage/quillstead" "$work/storage/express")
 urls=("" "")
 # Text only the success page of each server holds: the first file's label, the list of names.
 expects=('id="cxWebLabel1"' 'Stored: ')
-
-# The first line matching the pattern in the file, waiting up to startup_seconds while pid lives.
-wait_for_line() {
-  local file=$1 pattern=$2 pid=$3 line i
-  for (( i = 0; i < startup_seconds * 10; i++ )); do
-    line=$(grep -m1 -E "$pattern" "$file" 2>/dev/null) && { echo "$line"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 
 # Starts server i with an empty storage directory; sets server_pids[i] and urls[i].
 start_server() {
