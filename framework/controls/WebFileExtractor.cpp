@@ -1,10 +1,12 @@
 #include "framework/controls/WebFileExtractor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "framework/services/Messages.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ReleasableMemory.h"
 #include "platform/rtl/StringList.h"
 #include "platform/web/WebContext.h"
 #include "platform/web/WebRequest.h"
@@ -17,7 +19,8 @@ constexpr size_t npos = std::string_view::npos;
 // Finds a pattern in a text at positions that never decrease from one call to the next. Each
 // byte of the text is fed to the Knuth-Morris-Pratt automaton at most once, and the last answer
 // is kept, so a whole scan costs time linear in the text however often it asks, also for a
-// pattern that occurs far ahead or overlaps itself.
+// pattern that occurs far ahead or overlaps itself. What the scan passes is given back when the
+// text is releasable memory.
 class TForwardFinder {
  public:
   TForwardFinder(std::string_view text, std::string_view pattern)
@@ -47,11 +50,18 @@ class TForwardFinder {
     const size_t m = pattern_.size();
     while (cursor_ < text_.size()) {
       if (matched_ == 0) {
-        // Nothing matched yet: only the pattern's first byte can start a match.
-        const void* next = std::memchr(text_.data() + cursor_, pattern_[0], text_.size() - cursor_);
-        if (next == nullptr) break;
+        // Nothing matched yet: only the pattern's first byte can start a match. The search
+        // stops at each release step, so that what it passed is given back on the way.
+        const size_t limit = std::min(text_.size(), ReleaseStepEnd(cursor_));
+        const void* next = std::memchr(text_.data() + cursor_, pattern_[0], limit - cursor_);
+        if (next == nullptr) {
+          ReleasePassed(text_, cursor_, limit);
+          cursor_ = limit;
+          continue;
+        }
         cursor_ = static_cast<size_t>(static_cast<const char*>(next) - text_.data());
       }
+      ReleasePassed(text_, cursor_, cursor_ + 1);
       const char c = text_[cursor_++];
       while (matched_ > 0 && c != pattern_[matched_]) matched_ = borders_[matched_ - 1];
       if (c == pattern_[matched_]) ++matched_;

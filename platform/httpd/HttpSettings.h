@@ -22,7 +22,8 @@ inline constexpr uint16_t kPort = 8080;
 inline constexpr const char* kScriptName = "/quillstead";
 inline constexpr const char* kClientFilesDirectory = "client";
 inline constexpr const char* kClientFilesURL = "/Loomwork Framework/";
-inline constexpr uint64_t kMaxBodyBytes = uint64_t{1} << 30;     // 1 GiB
+// A file of 1 GiB with the form around it.
+inline constexpr uint64_t kMaxBodyBytes = (uint64_t{1} << 30) + (uint64_t{1} << 20);
 inline constexpr uint64_t kDiscardBytes = uint64_t{1} << 20;     // 1 MiB
 inline constexpr uint64_t kMemoryBodyBytes = uint64_t{1} << 20;  // 1 MiB
 inline constexpr std::chrono::seconds kClientTimeout{60};

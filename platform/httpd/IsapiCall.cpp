@@ -159,6 +159,13 @@ BOOL IsapiCall::Support(DWORD request, void* buffer, DWORD* size, DWORD* dataTyp
     case HSE_REQ_MAP_URL_TO_PATH:
       if (!buffer || !size) return Fail(ERROR_INVALID_PARAMETER);
       return MapURLToPath(static_cast<char*>(buffer), size);
+    case HSE_REQ_RELEASE_PRE_READ: {
+      if (!buffer) return Fail(ERROR_INVALID_PARAMETER);
+      const auto& range = *static_cast<const HSE_PRE_READ_RANGE*>(buffer);
+      const RequestBody& body = exchange_->Request().body;
+      if (!body.Spooled()) return Fail(ERROR_NOT_SUPPORTED);
+      return body.ReleasePages(range.offset, range.length) ? TRUE : Fail(ERROR_INVALID_PARAMETER);
+    }
     default:
       return Fail(ERROR_INVALID_PARAMETER);
   }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/rtl/Exceptions.h"
@@ -29,6 +30,16 @@ MemoryMap::MemoryMap(int fd, size_t size) : size_(size) {
     size_ = 0;
     throw EOSError(std::string(SystemErrorText(errno)));
   }
+}
+
+bool MemoryMap::DropPages(size_t offset, size_t length) const {
+  if (offset > size_ || length > size_ - offset) return false;
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(Data() + offset);
+  const uintptr_t first = (start + page - 1) / page * page;
+  const uintptr_t last = (start + length) / page * page;
+  if (first >= last) return true;
+  return ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0;
 }
 
 MemoryMap& MemoryMap::operator=(MemoryMap&& other) noexcept {

@@ -39,6 +39,10 @@ class MemoryMap {
 
   char* Data() const { return static_cast<char*>(data_); }
   size_t Size() const { return size_; }
+  // Drops the whole pages within [offset, offset + length) from memory; read again, they hold
+  // the file's bytes, so anything written to them is lost. False when the range is outside the
+  // mapping or the system refuses.
+  bool DropPages(size_t offset, size_t length) const;
 
  private:
   void* data_ = nullptr;

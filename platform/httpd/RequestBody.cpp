@@ -51,6 +51,10 @@ std::string_view RequestBody::View() const {
   return memory_;
 }
 
+bool RequestBody::ReleasePages(uint64_t offset, uint64_t length) const {
+  return map_.Data() != nullptr && map_.DropPages(offset, length);
+}
+
 void RequestBody::Spool() {
   std::string name = (spoolDirectory_ / "quillstead-body-XXXXXX").string();
   int fd = ::mkostemp(name.data(), O_CLOEXEC);

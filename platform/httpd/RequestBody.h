@@ -38,6 +38,9 @@ class RequestBody {
   uint64_t Size() const { return size_; }
   // True when the body went to a file.
   bool Spooled() const { return spooled_; }
+  // Drops the whole pages of that range of a mapped body from memory; they read back unchanged.
+  // False when the body is not mapped or the range lies outside it.
+  bool ReleasePages(uint64_t offset, uint64_t length) const;
 
  private:
   void Spool();

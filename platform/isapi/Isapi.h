@@ -92,6 +92,19 @@ inline constexpr DWORD HSE_REQ_IS_KEEP_CONN = 1008;
 // lpvBuffer: an HSE_SEND_HEADER_EX_INFO.
 inline constexpr DWORD HSE_REQ_SEND_RESPONSE_HEADER_EX = 1016;
 
+// Our server's own code, far from the reserved ones: lpvBuffer points to an HSE_PRE_READ_RANGE
+// of the pre-read data whose memory the extension does not need for now. The server drops the
+// whole pages within it when the data is a mapped file; touched again they read back as the
+// client sent them (bytes the extension wrote there are lost). Answers FALSE with
+// ERROR_NOT_SUPPORTED when the data is not mapped, so a zero-length range asks whether it is.
+inline constexpr DWORD HSE_REQ_RELEASE_PRE_READ = 0x51530001;
+
+// The argument of HSE_REQ_RELEASE_PRE_READ, in bytes from lpbData.
+struct HSE_PRE_READ_RANGE {
+  uint64_t offset;
+  uint64_t length;
+};
+
 // The argument of HSE_REQ_SEND_RESPONSE_HEADER_EX.
 struct HSE_SEND_HEADER_EX_INFO {
   LPCSTR pszStatus;  // status text, "200 OK"

@@ -53,6 +53,9 @@ TISAPIRequest::TISAPIRequest(EXTENSION_CONTROL_BLOCK& ecb) : ecb_(ecb) {
   size_t available = preRead != nullptr ? ecb.cbAvailable : 0;
   if (available == ecb.cbTotalBytes) {
     content_ = std::string_view(preRead, available);
+    // Smaller bodies are read faster than they could be given back.
+    if (available > kReleaseStep && ReleasePreRead(content_.substr(0, 0)))
+      releasable_.emplace(content_, [this](std::string_view range) { ReleasePreRead(range); });
     return;
   }
   body_.assign(preRead, available);
@@ -72,6 +75,13 @@ void TISAPIRequest::ReadRemainder() {
       throw EReadError(msg::kReadError);
     body_.resize(start + std::min(got, asked));
   }
+}
+
+bool TISAPIRequest::ReleasePreRead(std::string_view range) const {
+  HSE_PRE_READ_RANGE argument{static_cast<uint64_t>(range.data() - content_.data()), range.size()};
+  DWORD size = sizeof argument;
+  return ecb_.ServerSupportFunction(ecb_.ConnID, HSE_REQ_RELEASE_PRE_READ, &argument, &size,
+                                    nullptr) != FALSE;
 }
 
 std::string TISAPIRequest::GetServerVariable(std::string_view name) const {

@@ -10,13 +10,17 @@
 //
 // When the server pre-read the whole body (cbAvailable == cbTotalBytes) the content is a view
 // of lpbData, never a copy; otherwise the pre-read bytes and the rest, read once through
-// ReadClient, are kept in one buffer of the request.
+// ReadClient, are kept in one buffer of the request. A pre-read body that the server keeps in a
+// mapped file is registered as releasable memory, so that readers of it give back the pages
+// they have passed (HSE_REQ_RELEASE_PRE_READ).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/isapi/Isapi.h"
+#include "platform/rtl/ReleasableMemory.h"
 #include "platform/web/WebRequest.h"
 
 namespace qs {
@@ -44,10 +48,13 @@ class TISAPIRequest : public TWebRequest {
 
  private:
   void ReadRemainder();
+  // Asks the server to drop the pages of that part of the pre-read data; true when it can.
+  bool ReleasePreRead(std::string_view range) const;
 
   EXTENSION_CONTROL_BLOCK& ecb_;
   std::string body_;  // only when the server did not pre-read the whole body
   std::string_view content_;
+  std::optional<TReleasableMemory> releasable_;  // a mapped pre-read body
 };
 
 }  // namespace qs

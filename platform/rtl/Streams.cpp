@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/ReleasableMemory.h"
 
 namespace qs {
 namespace {
@@ -78,7 +79,11 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
 }
 
 size_t TPointerStream::Read(void* buffer, size_t count) {
-  return ReadFrom(data_, size_, pos_, buffer, count);
+  const size_t from = pos_;
+  const size_t n = ReadFrom(data_, size_, pos_, buffer, count);
+  // Memory that is read through once, such as a mapped upload, is given back behind the reader.
+  ReleasePassed(std::string_view(reinterpret_cast<const char*>(data_), size_), from, pos_);
+  return n;
 }
 
 size_t TPointerStream::Write(const void*, size_t) {

@@ -61,7 +61,7 @@ class TStrings : public TPersistent {
   // The index of the first line equal to s (by CompareStrings), or -1.
   virtual int IndexOf(std::string_view s) const;
   // The index of the first line whose name matches (by CompareStrings), or -1.
-  int IndexOfName(std::string_view name) const;
+  virtual int IndexOfName(std::string_view name) const;
   // The name of the line at the index; "" when it has no "=".
   std::string Names(int index) const;
   // The text after the first "=" of the line at the index; "" when it has no "=".

@@ -61,6 +61,17 @@ std::string HTTPDecode(std::string_view text) {
   return result;
 }
 
+char HTTPDecodeNext(std::string_view text, size_t& pos) {
+  const char c = text[pos++];
+  if (c == '+') return ' ';
+  if (c == '%' && text.size() - pos >= 2 && HexValue(text[pos]) >= 0 &&
+      HexValue(text[pos + 1]) >= 0) {
+    pos += 2;
+    return static_cast<char>(HexValue(text[pos - 2]) * 16 + HexValue(text[pos - 1]));
+  }
+  return c;
+}
+
 void HTTPDecodeInto(std::string_view text, std::string& decoded) {
   decoded.clear();
   decoded.reserve(text.size());

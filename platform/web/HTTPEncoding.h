@@ -21,6 +21,9 @@ std::string HTTPEncode(std::string_view text);
 std::string HTTPDecode(std::string_view text);
 // HTTPDecode into a buffer, replacing its content and reusing its capacity.
 void HTTPDecodeInto(std::string_view text, std::string& decoded);
+// The next byte HTTPDecode makes of the text at pos (which must lie inside it); moves pos past
+// the bytes it took. For readers that stop early, before the whole text would be decoded.
+char HTTPDecodeNext(std::string_view text, size_t& pos);
 
 // Appends the fields of the text to the list: the text is cut at every byte of separators and
 // at CR, LF and the double quote; bytes of leadingBlanks, CR and LF before a field are skipped,

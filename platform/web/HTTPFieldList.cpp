@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/rtl/PropertyTable.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/web/HTTPEncoding.h"
 
 namespace qs {
@@ -75,6 +76,41 @@ std::string_view THTTPFieldList::Field(size_t field) const {
     ++cursorField_;
   }
   return *found;
+}
+
+bool THTTPFieldList::FieldHasName(std::string_view field, std::string_view name) const {
+  size_t pos = 0;
+  for (size_t matched = 0; pos < field.size(); ++matched) {
+    const char c = decode_ ? HTTPDecodeNext(field, pos) : field[pos++];
+    if (c == '=') return matched == name.size();
+    if (matched == name.size() || !SameText(std::string_view(&c, 1), name.substr(matched, 1)))
+      return false;
+  }
+  return false;
+}
+
+int THTTPFieldList::IndexOfName(std::string_view name) const {
+  if (!names_ && scanner_.Text().size() >= kFilteredText)
+    names_ = std::make_unique<TFieldNameFilter>(scanner_, marks_.size() * kFieldsPerMark, decode_);
+  // Lines of their own are few and always looked at; deleted fields only cost a scan.
+  const bool inText = !names_ || names_->MayHold(name);
+  int line = 0;
+  for (const Segment& segment : segments_) {
+    if (segment.fieldCount == 0) {
+      const size_t separator = segment.text.find('=');
+      if (separator != std::string::npos &&
+          CompareStrings(std::string_view(segment.text).substr(0, separator), name) == 0)
+        return line;
+    } else if (inText) {
+      size_t pos = marks_[segment.firstField / kFieldsPerMark];
+      for (size_t skip = segment.firstField % kFieldsPerMark; skip > 0; --skip) scanner_.Next(pos);
+      for (size_t i = 0; i < segment.fieldCount; ++i) {
+        if (FieldHasName(*scanner_.Next(pos), name)) return line + static_cast<int>(i);
+      }
+    }
+    line += static_cast<int>(segment.Lines());
+  }
+  return -1;
 }
 
 const std::string& THTTPFieldList::Strings(int index) const {

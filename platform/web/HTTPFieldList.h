@@ -12,11 +12,13 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/rtl/StringList.h"
+#include "platform/web/FieldNameFilter.h"
 #include "platform/web/HTTPFieldScanner.h"
 
 namespace qs {
@@ -26,6 +28,8 @@ class THTTPFieldList : public TStrings {
  public:
   // How many decoded lines of the text are kept at once.
   static constexpr size_t kRecentLines = 8;
+  // From this size of the text on, the names of its fields are noted at the first lookup.
+  static constexpr size_t kFilteredText = size_t{1} << 20;
 
   // The fields of the text cut as by ExtractHTTPFields (URL-decoded when decode is set); finds
   // them once, in time linear in the text.
@@ -33,6 +37,11 @@ class THTTPFieldList : public TStrings {
                  bool decode = true);
 
   int Count() const override { return count_; }
+  // As for any list, but decodes no more of a field of the text than the length of the name, so
+  // that looking up a name in a large body costs no copy of it; names compare as CompareText.
+  // In a text of kFilteredText bytes or more the first lookup notes every field's name, so that
+  // later ones scan only for names that may be there.
+  int IndexOfName(std::string_view name) const override;
   const std::string& Strings(int index) const override;
   void Put(int index, std::string s) override;
   TObject* Objects(int index) const override;
@@ -70,6 +79,8 @@ class THTTPFieldList : public TStrings {
   size_t SplitAt(int index);
   // The field of the text by its number, found from the nearest mark or the last one found.
   std::string_view Field(size_t field) const;
+  // Whether the field, as a line, has that name.
+  bool FieldHasName(std::string_view field, std::string_view name) const;
   // Replaces the line by a line of its own with that text and object.
   void Own(int index, std::string s, TObject* object);
   // Forgets the segment Locate found last, after the segments changed.
@@ -84,6 +95,7 @@ class THTTPFieldList : public TStrings {
   mutable size_t lastStart_ = 0;    // and the index of its first line
   mutable size_t cursorField_ = 0;  // the next field Field() would reach by scanning on
   mutable size_t cursorPos_ = 0;    // and the scan position it lies at
+  mutable std::unique_ptr<TFieldNameFilter> names_;  // of a large text, from the first lookup
   mutable std::array<Recent, kRecentLines> recent_;
   mutable size_t nextRecent_ = 0;
 };

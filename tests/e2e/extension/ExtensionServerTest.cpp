@@ -78,12 +78,13 @@ TEST_F(ExtensionServerTest, AMissingPageGetsTheInternalErrorPageWithStatus200) {
   EXPECT_TRUE(line.ends_with(" hse=4")) << line;
 }
 
-TEST_F(ExtensionServerTest, ABodyOverTheDefaultLimitOfOneGibibyteGets413) {
+// The default limit is a file of 1 GiB with its form; a byte more is answered 413.
+TEST_F(ExtensionServerTest, ABodyOverTheDefaultLimitGets413) {
   TestConnection connection(port_);
   connection.Send(
       "POST /quillstead/It HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
       "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: " +
-      std::to_string((int64_t{1} << 30) + 1) + "\r\n\r\n");
+      std::to_string((int64_t{1} << 30) + (int64_t{1} << 20) + 1) + "\r\n\r\n");
   TestResponse response = connection.Read();
   EXPECT_EQ(response.status, 413);
   EXPECT_TRUE(connection.PeerClosed());

@@ -217,7 +217,7 @@ class LargeUploadServerTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "files");
     server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
-        "--access-log", "no", "--max-body", "2G", "--storage", (root_ / "stored").string()});
+        "--access-log", "no", "--storage", (root_ / "stored").string()});
     port_ = server_->WaitUntilListening();
     ASSERT_NE(port_, 0) << server_->Output();
   }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ReleasableMemory.h"
 #include "platform/web/TestWeb.h"
 #include "platform/web/WebContext.h"
 #include "platform/web/WebModuleList.h"
@@ -275,6 +277,25 @@ TEST_F(WebFileExtractorLargeBodies, SixtyFourMegabyteBody) {
     EXPECT_GE(file->data.data(), request->Content().data());
   }
   EXPECT_FALSE(TWebFileExtractor::HasFile("H", request));
+}
+
+// The scans give back a releasable body behind them: looking for the second file passes over
+// the whole first one, and reading the files out passes over both.
+TEST_F(WebFileExtractorLargeBodies, ScansGiveBackTheBodyTheyPassed) {
+  const std::string data(2 * kReleaseStep + 12345, 'd');
+  TWebRequest* request = Post(Multipart({{"G", "g.bin", data}, {"F", "f.bin", data}}));
+  const std::string_view body = request->Content();
+  std::vector<bool> released(body.size());
+  TReleasableMemory registration(body, [&](std::string_view range) {
+    for (size_t i = 0; i < range.size(); ++i) released[range.data() - body.data() + i] = true;
+  });
+  for (const char* field : {"G", "F"}) {
+    std::optional<TWebFilePart> file = TWebFileExtractor::ExtractPart(field, request);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->data == data);
+  }
+  EXPECT_EQ(std::count(released.begin(), released.end(), true),
+            body.size() / kReleaseStep * kReleaseStep);
 }
 
 TEST_F(WebFileExtractorLargeBodies, NamesThatNeverEnd) {

@@ -113,6 +113,33 @@ TEST_F(RequestBodyTest, KnownLargeBodySpoolsAtOnceAndZeroSpoolsAll) {
   EXPECT_EQ(empty.View(), "");
 }
 
+// Released pages of a mapped body leave the process and read back as the file holds them, so
+// even a byte written into the private mapping comes back as the client sent it.
+TEST_F(RequestBodyTest, ReleasedPagesOfAMappedBodyReadBackFromTheFile) {
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const std::string sent(8 * page + 123, 'b');
+  RequestBody body(0, root_, sent.size());
+  body.Append(sent);
+  body.Finish();
+  char* mapped = const_cast<char*>(body.View().data());
+  mapped[3 * page] = 'X';      // inside a whole page of the range
+  mapped[page / 2] = 'Y';      // in the part page the range starts in, which stays
+  EXPECT_TRUE(body.ReleasePages(page / 2, 7 * page));
+  EXPECT_EQ(body.View()[3 * page], 'b');
+  EXPECT_EQ(body.View()[page / 2], 'Y');
+  mapped[page / 2] = 'b';
+  EXPECT_EQ(body.View(), sent);
+
+  EXPECT_TRUE(body.ReleasePages(0, sent.size()));
+  EXPECT_FALSE(body.ReleasePages(sent.size(), 1));
+  EXPECT_FALSE(body.ReleasePages(1, sent.size()));
+  RequestBody inMemory(1 << 20, root_, 0);
+  inMemory.Append(sent);
+  inMemory.Finish();
+  EXPECT_FALSE(inMemory.ReleasePages(0, page));
+  EXPECT_EQ(body.View(), sent);
+}
+
 TEST_F(RequestBodyTest, SpoolingIntoAMissingDirectoryFails) {
   RequestBody body(1, root_ / "missing", 0);
   EXPECT_THROW(body.Append("too much"), EOSError);

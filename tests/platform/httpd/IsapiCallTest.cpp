@@ -226,6 +226,39 @@ TEST_F(IsapiCallTest, PendingSessionAnswersWhenDone) {
   EXPECT_FALSE(exchange_->answer->closeConnection);
 }
 
+// The pre-read data can be given back only when it is a mapped file, and only inside it.
+TEST(IsapiCallRelease, OnlyAMappedBodyIsReleased) {
+  IsapiSite site{"/srv/www", "test/1"};
+  for (uint64_t memoryBytes : {uint64_t{0}, uint64_t{1} << 20}) {
+    HttpRequest request;
+    request.method = "POST";
+    request.body = RequestBody(memoryBytes, "/tmp", 0);
+    request.body.Append(std::string(100000, 'q'));
+    request.body.Finish();
+    auto call = std::make_shared<IsapiCall>(std::make_shared<RecordingExchange>(std::move(request)),
+                                            site);
+    EXTENSION_CONTROL_BLOCK* ecb = call->ControlBlock();
+    auto release = [&](uint64_t offset, uint64_t length) {
+      HSE_PRE_READ_RANGE range{offset, length};
+      DWORD size = sizeof range;
+      return ecb->ServerSupportFunction(ecb->ConnID, HSE_REQ_RELEASE_PRE_READ, &range, &size,
+                                        nullptr);
+    };
+    if (memoryBytes == 0) {
+      EXPECT_TRUE(release(0, 0));
+      EXPECT_TRUE(release(4096, 50000));
+      EXPECT_FALSE(release(50000, 60000));
+      EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+      EXPECT_EQ(std::string_view(reinterpret_cast<char*>(ecb->lpbData), ecb->cbAvailable),
+                std::string(100000, 'q'));
+    } else {
+      EXPECT_FALSE(release(0, 0));
+      EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+    }
+    call->Returned(HSE_STATUS_SUCCESS);
+  }
+}
+
 TEST(IsapiCallPending, DoneBeforeReturnAnswersOnReturn) {
   HttpRequest request;
   auto exchange = std::make_shared<RecordingExchange>(std::move(request));

@@ -175,7 +175,7 @@ TEST(IsapiServerLifecycle, HelpListsEverySetting) {
         "--port PORT  (QUILLSTEAD_PORT, default 8080)",
         "--script-name PATH  (QUILLSTEAD_SCRIPT_NAME, default /quillstead)",
         "--client-files-url PATH  (QUILLSTEAD_CLIENT_FILES_URL, default /Loomwork Framework/)",
-        "--max-body SIZE  (QUILLSTEAD_MAX_BODY, default 1G)",
+        "--max-body SIZE  (QUILLSTEAD_MAX_BODY, default 1025M)",
         "--memory-body SIZE  (QUILLSTEAD_MEMORY_BODY, default 1M)",
         "--client-timeout DURATION  (QUILLSTEAD_CLIENT_TIMEOUT, default 60s)",
         "--workers COUNT  (QUILLSTEAD_WORKERS, default 32)",

@@ -29,7 +29,7 @@ TEST(ServerOptions, DefaultsWithoutOptions) {
   EXPECT_EQ(line.settings.host, "127.0.0.1");
   EXPECT_EQ(line.settings.port, 8080);
   EXPECT_EQ(line.settings.scriptName, "/quillstead");
-  EXPECT_EQ(line.settings.maxBodyBytes, uint64_t{1} << 30);
+  EXPECT_EQ(line.settings.maxBodyBytes, (uint64_t{1} << 30) + (uint64_t{1} << 20));
   EXPECT_EQ(line.settings.workerThreads, 32u);
   EXPECT_EQ(line.arguments, std::vector<std::string>{"ext.so"});
   EXPECT_FALSE(line.help);

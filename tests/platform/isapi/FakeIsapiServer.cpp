@@ -91,6 +91,11 @@ BOOL FakeIsapiServer::ReadClient(HCONN connection, LPVOID buffer, LPDWORD size) 
 BOOL FakeIsapiServer::ServerSupportFunction(HCONN connection, DWORD request, LPVOID buffer, LPDWORD,
                                             LPDWORD dataType) {
   FakeIsapiServer& server = Of(connection);
+  if (request == HSE_REQ_RELEASE_PRE_READ) {
+    server.releases_.push_back(*static_cast<const HSE_PRE_READ_RANGE*>(buffer));
+    if (!server.acceptReleases_) SetLastError(ERROR_NOT_SUPPORTED);
+    return server.acceptReleases_ ? TRUE : FALSE;
+  }
   if (request != HSE_REQ_SEND_RESPONSE_HEADER || server.refuseHeader_) return FALSE;
   ++server.headerCount_;
   server.status_ = static_cast<const char*>(buffer);

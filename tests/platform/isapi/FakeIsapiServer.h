@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/isapi/Isapi.h"
 
@@ -47,6 +48,11 @@ class FakeIsapiServer {
   void FailVariables(DWORD error) { variableError_ = error; }
   // WriteClient takes at most this many bytes a call.
   void LimitWrites(size_t bytes) { writePiece_ = bytes; }
+  // HSE_REQ_RELEASE_PRE_READ succeeds, as for a mapped body, and its ranges are recorded;
+  // otherwise it fails with ERROR_NOT_SUPPORTED.
+  void AcceptReleases() { acceptReleases_ = true; }
+  // The ranges asked to be released, with the zero-length question whether it can be.
+  const std::vector<HSE_PRE_READ_RANGE>& Releases() const { return releases_; }
   // The support function or WriteClient answer FALSE.
   void RefuseHeader() { refuseHeader_ = true; }
   void RefuseWrites() { refuseWrites_ = true; }
@@ -83,6 +89,8 @@ class FakeIsapiServer {
   bool failRead_ = false;
   DWORD variableError_ = 0;
   size_t writePiece_ = SIZE_MAX;
+  bool acceptReleases_ = false;
+  std::vector<HSE_PRE_READ_RANGE> releases_;
   bool refuseHeader_ = false;
   bool refuseWrites_ = false;
   std::string status_, header_, written_;

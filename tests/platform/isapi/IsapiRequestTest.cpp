@@ -103,6 +103,35 @@ TEST(IsapiRequestTest, AWholePreReadBodyIsAViewOfTheBlocksData) {
   EXPECT_EQ(server.ReadCalls(), 0);
 }
 
+// A large body the server keeps mapped is given back behind its readers: the request asks
+// once whether the server can, and then passes on the ranges readers are done with.
+TEST(IsapiRequestTest, AMappedBodyIsReleasedThroughTheServer) {
+  const size_t size = 3 * kReleaseStep + 100;
+  for (bool mapped : {true, false}) {
+    FakeIsapiServer server;
+    server.SetBody(Pattern(size), size);
+    if (mapped) server.AcceptReleases();
+    TISAPIRequest request(server.Block());
+    ASSERT_EQ(server.Releases().size(), 1u);
+    EXPECT_EQ(server.Releases()[0].length, 0u);
+    ReleaseMemory(request.Content().substr(kReleaseStep, 2 * kReleaseStep));
+    if (mapped) {
+      ASSERT_EQ(server.Releases().size(), 2u);
+      EXPECT_EQ(server.Releases()[1].offset, kReleaseStep);
+      EXPECT_EQ(server.Releases()[1].length, 2 * kReleaseStep);
+    } else {
+      EXPECT_EQ(server.Releases().size(), 1u) << "a server that cannot is not asked again";
+    }
+  }
+  // A small body is not worth it, and the server is not asked.
+  FakeIsapiServer small;
+  small.SetBody(Pattern(1000), 1000);
+  small.AcceptReleases();
+  TISAPIRequest request(small.Block());
+  ReleaseMemory(request.Content());
+  EXPECT_TRUE(small.Releases().empty());
+}
+
 TEST(IsapiRequestTest, TheRestOfTheBodyIsReadThroughReadClient) {
   const std::pair<size_t, size_t> cases[] = {{0, 4096}, {10, 7000}, {99999, 1}, {50, 1000000}};
   for (const auto& [preRead, piece] : cases) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ReleasableMemory.h"
 #include "platform/web/HTTPEncoding.h"
 #include "platform/web/HTTPFieldList.h"
 #include "platform/web/TestWeb.h"
@@ -84,6 +86,41 @@ TEST(ContentFields, FindNamesAndValuesAsTheEagerSplit) {
   EXPECT_THROW(fields.Strings(-1), EListError);
 }
 
+// Names looked up as in the eager list: the names of the text's own lines (decoded, in any
+// case, some only as "%XX" or "+"), absent ones, and names met only after changes. Texts from
+// kFilteredText on note their names at the first lookup; both sizes must answer alike.
+TEST(ContentFields, LookUpNamesAsTheEagerSplitInSmallAndLargeTexts) {
+  std::mt19937 random(5);
+  for (size_t size : {size_t{2000}, THTTPFieldList::kFilteredText + 3000}) {
+    for (const Split& split : {kSplits[0], kSplits[2]}) {
+      const std::string text = RandomText(random, size);
+      TStringList eager;
+      ExtractHTTPFields(text, split.separators, split.leading, eager, split.decode);
+      THTTPFieldList lazy(text, split.separators, split.leading, split.decode);
+      std::uniform_int_distribution<int> index(0, eager.Count() - 1);
+      std::vector<std::string> names = {"", "missing", "N", "n", "ab", "%4e", "a b", "b=a"};
+      for (int i = 0; i < 60; ++i) names.push_back(eager.Names(index(random)));
+      for (int round = 0; round < 3; ++round) {
+        for (const std::string& name : names)
+          ASSERT_EQ(lazy.IndexOfName(name), eager.IndexOfName(name)) << name << " " << size;
+        // Changes between rounds: lines deleted, replaced and added with names of their own.
+        for (int n = 0; n < 20; ++n) {
+          const int i = index(random) % eager.Count();
+          eager.Delete(i);
+          lazy.Delete(i);
+        }
+        const int put = index(random) % eager.Count();
+        eager.Put(put, "put" + std::to_string(round) + "=1");
+        lazy.Put(put, "put" + std::to_string(round) + "=1");
+        eager.Add("added" + std::to_string(round) + "=2");
+        lazy.Add("added" + std::to_string(round) + "=2");
+        names.push_back("PUT" + std::to_string(round));
+        names.push_back("added" + std::to_string(round));
+      }
+    }
+  }
+}
+
 // Runs the same random changes on both lists, comparing lines and objects after each.
 TEST(ContentFields, ChangeAsAStringListDoes) {
   std::mt19937 random(11);
@@ -150,6 +187,25 @@ TEST(ContentFields, ChangeAsAStringListDoes) {
       }
     }
   }
+}
+
+// The scan gives back the memory of a long text behind it, also inside a field that runs
+// over several steps, and still cuts the same fields.
+TEST(ContentFields, ScanningGivesBackWhatItPassed) {
+  std::string text(3 * kReleaseStep + 1000, 'x');
+  text[10] = '&';
+  text[kReleaseStep + 7] = '\n';
+  std::vector<std::pair<size_t, size_t>> released;
+  TReleasableMemory registration(text, [&](std::string_view range) {
+    released.emplace_back(range.data() - text.data(), range.size());
+  });
+  THTTPFieldList fields(text, "&", "");
+  ASSERT_EQ(fields.Count(), 3);
+  EXPECT_EQ(fields.Strings(1).size(), kReleaseStep + 7 - 11);
+  std::vector<bool> covered(text.size());
+  for (auto [offset, size] : released)
+    for (size_t i = offset; i < offset + size; ++i) covered[i] = true;
+  EXPECT_EQ(std::count(covered.begin(), covered.end(), true), 3 * kReleaseStep);
 }
 
 TEST(ContentFields, OfTheRequestAreTheLazyList) {
