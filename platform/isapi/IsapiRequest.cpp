@@ -53,8 +53,8 @@ TISAPIRequest::TISAPIRequest(EXTENSION_CONTROL_BLOCK& ecb) : ecb_(ecb) {
   size_t available = preRead != nullptr ? ecb.cbAvailable : 0;
   if (available == ecb.cbTotalBytes) {
     content_ = std::string_view(preRead, available);
-    // Smaller bodies are read faster than they could be given back.
-    if (available > kReleaseStep && ReleasePreRead(content_.substr(0, 0)))
+    // Readers give memory back in whole steps, which a smaller body does not have.
+    if (available >= kReleaseStep && ReleasePreRead(content_.substr(0, 0)))
       releasable_.emplace(content_, [this](std::string_view range) { ReleasePreRead(range); });
     return;
   }

@@ -18,8 +18,9 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-  static Registry* registry = new Registry;  // outlives every static that may hold memory
-  return *registry;
+  // Registrations live only while requests run, so none is left when statics go.
+  static Registry registry;
+  return registry;
 }
 
 }  // namespace

@@ -205,14 +205,17 @@ bool SameFiles(const fs::path& a, const fs::path& b) {
 }
 
 // A 1 GiB upload through a server of its own, which must store it without holding it in memory
-// (the body is spooled to a mapped file, and nothing copies it on the way to storage). It takes
-// minutes in a debug build, so it runs only with QUILLSTEAD_LARGE_TESTS=1.
+// (the body is spooled to a mapped file, readers give its pages back behind them, and nothing
+// copies it on the way to storage). The file, the spooled body and the stored copy take 3 GiB
+// of the temporary directory.
 class LargeUploadServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* enabled = std::getenv("QUILLSTEAD_LARGE_TESTS");
-    if (enabled == nullptr || std::string(enabled) != "1")
-      GTEST_SKIP() << "set QUILLSTEAD_LARGE_TESTS=1 to post 1 GiB";
+    constexpr uint64_t kDiskNeeded = uint64_t{7} << 29;  // 3.5 GiB
+    const uint64_t available = fs::space(fs::temp_directory_path()).available;
+    if (available < kDiskNeeded)
+      GTEST_SKIP() << "the temporary directory has " << (available >> 20) << " MiB free, "
+                   << (kDiskNeeded >> 20) << " MiB are needed";
     root_ = fs::temp_directory_path() / ("quillstead-large-upload-" + std::to_string(getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "files");
