@@ -1,6 +1,6 @@
 #include "framework/services/WebSessions.h"
 
-#include <algorithm>
+#include <iterator>
 
 #include "framework/services/Messages.h"
 #include "framework/services/SessionID.h"
@@ -11,15 +11,55 @@ namespace qs {
 
 TcxWebSessions::TcxWebSessions() : clock_(Now) {}
 
-TcxWebSessionItem* TcxWebSessions::Find(const std::string& id) {
-  for (const auto& item : items_)
-    if (item->ID() == id) return item.get();
-  return nullptr;
+TcxWebSessionItem* TcxWebSessions::Find(const std::string& id) const {
+  const auto found = ids_.find(id);
+  return found == ids_.end() ? nullptr : items_.at(found->second).get();
 }
 
-int TcxWebSessions::CountActive() const {
-  return static_cast<int>(std::count_if(items_.begin(), items_.end(),
-                                        [](const auto& item) { return item->IsActive(); }));
+void TcxWebSessions::Remove(TNumber number) {
+  const auto found = items_.find(number);
+  if (found == items_.end()) return;  // a restarted session's old item went already
+  const TcxWebSessionItem& item = *found->second;
+  if (!item.IsActive()) {
+    --ended_;
+  } else if (item.TimeoutMinutes() != -1) {
+    expiries_.erase({item.ExpTime(), number});
+  }
+  due_.erase(number);
+  ids_.erase(item.ID());
+  items_.erase(found);
+}
+
+void TcxWebSessions::Reschedule(TNumber number, TcxWebSessionItem& item,
+                                const std::function<void(TcxWebSessionItem&)>& change) {
+  if (item.IsActive() && item.TimeoutMinutes() != -1) expiries_.erase({item.ExpTime(), number});
+  change(item);
+  if (item.IsActive() && item.TimeoutMinutes() != -1) expiries_.insert({item.ExpTime(), number});
+}
+
+void TcxWebSessions::End(TNumber number, TcxWebSessionItem& item,
+                         const std::function<void(TcxWebSessionItem&)>& end) {
+  if (!item.IsActive()) {
+    end(item);
+    return;
+  }
+  if (item.TimeoutMinutes() != -1) expiries_.erase({item.ExpTime(), number});
+  end(item);
+  ++ended_;
+  due_.insert(number);
+}
+
+bool TcxWebSessions::EvaluateExpiry(TNumber number, TcxWebSessionItem& item, TDateTime now) {
+  if (item.IsActive() && item.TimeoutMinutes() != -1 && now > item.ExpTime())
+    End(number, item, [now](TcxWebSessionItem& ending) { ending.EvaluateExpiry(now); });
+  return item.Expired();
+}
+
+void TcxWebSessions::ExpireDue(TDateTime now) {
+  while (!expiries_.empty() && now > expiries_.begin()->first) {
+    const TNumber number = expiries_.begin()->second;
+    EvaluateExpiry(number, *items_.at(number), now);
+  }
 }
 
 void TcxWebSessions::RaiseEvents(TcxWebSessionItem& item, IcxWebSessionEvents& events) {
@@ -42,11 +82,11 @@ bool TcxWebSessions::Touch(const std::string& id) {
   WriteGuard write(lock_);
   TcxWebSessionItem* item = Find(id);
   if (item == nullptr) return false;
-  TDateTime now = clock_();
-  // CheckSessions stops at the first starting or ending item, so it may not have looked at
-  // this one.
-  if (item->EvaluateExpiry(now) || !item->IsActive()) return false;
-  item->SetLastTouchTime(now);
+  const TNumber number = NumberOf(id);
+  const TDateTime now = clock_();
+  // CheckSessions may have run before the session timed out.
+  if (EvaluateExpiry(number, *item, now) || !item->IsActive()) return false;
+  Reschedule(number, *item, [now](TcxWebSessionItem& touched) { touched.SetLastTouchTime(now); });
   return true;
 }
 
@@ -54,23 +94,27 @@ void TcxWebSessions::StartSession(std::string& id, IcxWebSessionEvents& events) 
   WriteGuard write(lock_);
   TcxWebSessionItem* twin = Find(id);
   if (twin != nullptr && twin->IsActive()) return;
-  if (maxSessions_ != -1 && CountActive() >= maxSessions_)
+  if (maxSessions_ != -1 && static_cast<int>(items_.size()) - ended_ >= maxSessions_)
     throw EcxWebSessionsException(msg::services::kSessionsLimitExceeded);
   if (!IsSessionIDString(id)) {
     id = NewSessionID();
   } else if (twin != nullptr) {
     // The ended session of the same id goes first: lookups by id must reach the new one.
     RaiseEvents(*twin, events);
-    std::erase_if(items_, [twin](const auto& item) { return item.get() == twin; });
+    Remove(NumberOf(id));
   }
-  items_.push_back(std::make_unique<TcxWebSessionItem>(id, clock_()));
+  const TNumber number = nextNumber_++;
+  items_.emplace(number, std::make_unique<TcxWebSessionItem>(id, clock_()));
+  ids_.emplace(id, number);
+  due_.insert(number);  // its start event
 }
 
 bool TcxWebSessions::Terminate(const std::string& id) {
   WriteGuard write(lock_);
   TcxWebSessionItem* item = Find(id);
-  if (item != nullptr) item->SetTerminated(true);
-  return item != nullptr;
+  if (item == nullptr) return false;
+  End(NumberOf(id), *item, [](TcxWebSessionItem& ending) { ending.SetTerminated(true); });
+  return true;
 }
 
 bool TcxWebSessions::IsActive(const std::string& id) {
@@ -87,7 +131,10 @@ int TcxWebSessions::GetTimeout(const std::string& id) {
 
 void TcxWebSessions::SetTimeout(const std::string& id, int minutes) {
   WriteGuard write(lock_);
-  if (TcxWebSessionItem* item = Find(id)) item->SetTimeoutMinutes(minutes);
+  if (TcxWebSessionItem* item = Find(id)) {
+    Reschedule(NumberOf(id), *item,
+               [minutes](TcxWebSessionItem& changed) { changed.SetTimeoutMinutes(minutes); });
+  }
 }
 
 Variant TcxWebSessions::GetValue(const std::string& id, std::string_view name) {
@@ -103,30 +150,29 @@ void TcxWebSessions::SetValue(const std::string& id, std::string_view name, Vari
 
 int TcxWebSessions::ActiveCount() {
   ReadGuard read(lock_);
-  return CountActive();
+  return static_cast<int>(items_.size()) - ended_;
 }
 
 bool TcxWebSessions::CheckSessions() {
   WriteGuard write(lock_);
-  TDateTime now = clock_();
-  for (const auto& item : items_) {
-    bool expired = item->EvaluateExpiry(now);
-    if (expired || item->Status() == wssStarting || item->Status() == wssTerminating) return true;
-  }
-  return false;
+  ExpireDue(clock_());
+  return !due_.empty() || !finished_.empty();
 }
 
 void TcxWebSessions::UpdateSessions(IcxWebSessionEvents& events) {
   WriteGuard write(lock_);
-  TDateTime now = clock_();
-  // By index: a handler may start sessions, which appends items.
-  for (size_t i = 0; i < items_.size(); ++i) {
-    TcxWebSessionItem& item = *items_[i];
-    item.EvaluateExpiry(now);
+  ExpireDue(clock_());
+  // The earliest item first, each time: a handler may start sessions (numbered later) or end
+  // sessions whose events were raised already.
+  while (!due_.empty()) {
+    const TNumber number = *due_.begin();
+    TcxWebSessionItem& item = *items_.at(number);
     RaiseEvents(item, events);
+    due_.erase(number);
+    if (item.Status() == wssTerminated) finished_.push_back(number);
   }
-  std::erase_if(items_,
-                [](const auto& item) { return !item->IsActive() && item->Status() != wssStarted; });
+  for (TNumber number : finished_) Remove(number);
+  finished_.clear();
 }
 
 int TcxWebSessions::Count() {
@@ -138,7 +184,7 @@ TcxWebSessionItem TcxWebSessions::Items(int index) {
   ReadGuard read(lock_);
   if (index < 0 || index >= static_cast<int>(items_.size()))
     throw EListError(Format(msg::kListIndexError, {index}));
-  return *items_[static_cast<size_t>(index)];
+  return *std::next(items_.begin(), index)->second;
 }
 
 int TcxWebSessions::MaxSessions() {

@@ -10,12 +10,22 @@
 // One multi-reader / single-writer lock guards the store. The thread that holds it for
 // writing may take it again, so session event handlers, which run under the write lock, can
 // read and write session values. Ids compare exactly, letter case included.
+//
+// The items keep their creation order, and indexes by id, by expiry time and of the items with
+// events due keep every call of a request independent of the number of sessions: clients that
+// never send the session cookie start a session per request, and the store may hold hundreds
+// of thousands until they time out.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/intf/SessionsService.h"
@@ -63,17 +73,16 @@ class TcxWebSessions {
   void SetValue(const std::string& id, std::string_view name, Variant value);
   // The number of active sessions.
   int ActiveCount();
-  // Marks timed-out sessions, up to the first one that is expired, starting or ending; true
-  // when there is such a session.
+  // Marks timed-out sessions; true when a session is expired, starting or ending.
   bool CheckSessions();
-  // Raises due start and end events through `events`, then removes the ended sessions. An
-  // exception from a handler leaves (the lock released); items handled so far keep their
-  // new status.
+  // Marks timed-out sessions, raises due start and end events through `events` in creation
+  // order, then removes the ended sessions. An exception from a handler leaves (the lock
+  // released); items handled so far keep their new status, the others stay due.
   void UpdateSessions(IcxWebSessionEvents& events);
   // The number of items, ended ones not yet removed included.
   int Count();
   // A copy of the item at the index (creation order), taken under the read lock; raises
-  // EListError out of range.
+  // EListError out of range. Takes time linear in the index.
   TcxWebSessionItem Items(int index);
 
   // The limit of active sessions; -1: no limit.
@@ -83,14 +92,37 @@ class TcxWebSessions {
   void SetClock(TClock clock);
 
  private:
-  TcxWebSessionItem* Find(const std::string& id);
+  // Items are numbered in the order they were made.
+  using TNumber = uint64_t;
+  // An active item with a time-out, by the time it expires at.
+  using TExpiry = std::pair<TDateTime, TNumber>;
+
+  TcxWebSessionItem* Find(const std::string& id) const;
+  TNumber NumberOf(const std::string& id) const { return ids_.at(id); }
+  void Remove(TNumber number);
+  // Changes the item's touch time or time-out, keeping the expiry index right.
+  void Reschedule(TNumber number, TcxWebSessionItem& item,
+                  const std::function<void(TcxWebSessionItem&)>& change);
+  // Ends the active item as `end` does (expiring or terminating it) and notes that its events
+  // are due.
+  void End(TNumber number, TcxWebSessionItem& item,
+           const std::function<void(TcxWebSessionItem&)>& end);
+  // Ends the item when it has timed out at `now`; true when it is expired.
+  bool EvaluateExpiry(TNumber number, TcxWebSessionItem& item, TDateTime now);
+  // Ends every item that has timed out at `now`.
+  void ExpireDue(TDateTime now);
   // Raises the start and then the end event where due, moving the status on.
   static void RaiseEvents(TcxWebSessionItem& item, IcxWebSessionEvents& events);
-  int CountActive() const;
 
   TMultiReadExclusiveWriteSynchronizer lock_;
   int maxSessions_ = -1;
-  std::vector<std::unique_ptr<TcxWebSessionItem>> items_;
+  std::map<TNumber, std::unique_ptr<TcxWebSessionItem>> items_;
+  TNumber nextNumber_ = 0;
+  std::unordered_map<std::string, TNumber> ids_;
+  std::set<TExpiry> expiries_;
+  std::set<TNumber> due_;            // items whose start or end event is due
+  std::vector<TNumber> finished_;    // items whose end event was raised, to be removed
+  int ended_ = 0;                    // items that are no longer active
   TClock clock_;
 };
 

@@ -172,6 +172,79 @@ TEST_F(WebSessionsTest, TouchNeverRevivesATimedOutSessionThatCheckSessionsDidNot
   EXPECT_FALSE(store.Touch(stale));
 }
 
+// Sessions time out by their own touch time and time-out, whatever their place in the store.
+TEST_F(WebSessionsTest, EverySessionTimesOutByItsOwnTimeAndTouches) {
+  std::string late = Start();
+  std::string early = Start();
+  std::string touched = Start();
+  std::string unlimited = Start();
+  store.SetTimeout(late, 30);
+  store.SetTimeout(early, 10);
+  store.SetTimeout(touched, 10);
+  store.SetTimeout(unlimited, 10);
+  store.SetTimeout(unlimited, -1);  // a changed time-out counts, not the first
+  store.UpdateSessions(events);
+  AdvanceMinutes(8);
+  EXPECT_TRUE(store.Touch(touched));
+  AdvanceMinutes(3);
+  EXPECT_TRUE(store.CheckSessions());
+  EXPECT_FALSE(store.IsActive(early));
+  EXPECT_TRUE(store.IsActive(late)) << "made first, but due later";
+  EXPECT_TRUE(store.IsActive(touched));
+  store.UpdateSessions(events);
+  EXPECT_EQ(events.log.back(), "end " + early);
+  EXPECT_FALSE(store.CheckSessions());
+  AdvanceMinutes(8);  // 19 minutes: touched is 11 past its touch
+  store.UpdateSessions(events);
+  EXPECT_EQ(events.log.back(), "end " + touched);
+  AdvanceMinutes(12);
+  store.UpdateSessions(events);
+  EXPECT_EQ(events.log.back(), "end " + late);
+  EXPECT_EQ(store.Count(), 1);
+  EXPECT_EQ(store.ActiveCount(), 1);
+  EXPECT_TRUE(store.Exists(unlimited));
+}
+
+// A handler that ends a session whose events were raised earlier in the same update does not
+// lose its end event.
+TEST_F(WebSessionsTest, ASessionEndedByAHandlerGetsItsEndEventInTheSameUpdate) {
+  std::string first = Start();
+  std::string second = Start();
+  events.onStart = [&](const std::string& started) {
+    if (started == second) store.Terminate(first);
+  };
+  store.UpdateSessions(events);
+  EXPECT_EQ(events.log, (std::vector<std::string>{"start " + first, "start " + second,
+                                                  "end " + first}));
+  EXPECT_FALSE(store.Exists(first));
+  EXPECT_EQ(store.ActiveCount(), 1);
+}
+
+// A client that never sends the cookie starts a session per request; the store keeps up with
+// a hundred thousand of them, each request touching and updating, and lets them all go when
+// they time out.
+TEST_F(WebSessionsTest, AHundredThousandSessionsComeAndGo) {
+  constexpr int kSessions = 100000;
+  std::string last;
+  for (int i = 0; i < kSessions; ++i) {
+    store.CheckSessions();
+    last = Start();
+    store.SetTimeout(last, 20);
+    ASSERT_TRUE(store.Touch(last));
+    store.UpdateSessions(events);
+    AdvanceMinutes(0.0001);
+  }
+  EXPECT_EQ(store.Count(), kSessions);
+  EXPECT_EQ(store.ActiveCount(), kSessions);
+  AdvanceMinutes(20);
+  EXPECT_TRUE(store.CheckSessions());
+  EXPECT_EQ(store.ActiveCount(), 0);
+  store.UpdateSessions(events);
+  EXPECT_EQ(store.Count(), 0);
+  EXPECT_EQ(events.log.size(), 2u * kSessions);
+  EXPECT_EQ(events.log.back(), "end " + last);
+}
+
 TEST_F(WebSessionsTest, SessionEndedBeforeItsFirstUpdateGetsStartThenEnd) {
   std::string id = Start();
   EXPECT_TRUE(store.Terminate(id));
