@@ -56,7 +56,7 @@ bool TcxWebSessions::EvaluateExpiry(TNumber number, TcxWebSessionItem& item, TDa
 }
 
 void TcxWebSessions::ExpireDue(TDateTime now) {
-  while (!expiries_.empty() && now > expiries_.begin()->first) {
+  while (ExpiryDue(now)) {
     const TNumber number = expiries_.begin()->second;
     EvaluateExpiry(number, *items_.at(number), now);
   }
@@ -153,13 +153,26 @@ int TcxWebSessions::ActiveCount() {
   return static_cast<int>(items_.size()) - ended_;
 }
 
+bool TcxWebSessions::ExpiryDue(TDateTime now) const {
+  return !expiries_.empty() && now > expiries_.begin()->first;
+}
+
 bool TcxWebSessions::CheckSessions() {
+  {
+    // Every request checks; most find nothing to mark, and readers do not wait for each other.
+    ReadGuard read(lock_);
+    if (!ExpiryDue(clock_())) return !due_.empty() || !finished_.empty();
+  }
   WriteGuard write(lock_);
   ExpireDue(clock_());
   return !due_.empty() || !finished_.empty();
 }
 
 void TcxWebSessions::UpdateSessions(IcxWebSessionEvents& events) {
+  {
+    ReadGuard read(lock_);
+    if (!ExpiryDue(clock_()) && due_.empty() && finished_.empty()) return;
+  }
   WriteGuard write(lock_);
   ExpireDue(clock_());
   // The earliest item first, each time: a handler may start sessions (numbered later) or end

@@ -109,6 +109,8 @@ class TcxWebSessions {
            const std::function<void(TcxWebSessionItem&)>& end);
   // Ends the item when it has timed out at `now`; true when it is expired.
   bool EvaluateExpiry(TNumber number, TcxWebSessionItem& item, TDateTime now);
+  // True when an item has timed out at `now`.
+  bool ExpiryDue(TDateTime now) const;
   // Ends every item that has timed out at `now`.
   void ExpireDue(TDateTime now);
   // Raises the start and then the end event where due, moving the status on.

@@ -1,50 +1,92 @@
 #include "platform/rtl/Sync.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 
 namespace qs {
+namespace {
+
+// The read locks a thread holds, per lock; `shared` when the system lock is held for them
+// (not when they were taken while writing).
+struct HeldReads {
+  const TMultiReadExclusiveWriteSynchronizer* lock;
+  int depth;
+  bool shared;
+};
+
+// Few locks are held at once, so a list will do.
+thread_local std::vector<HeldReads> heldReads;
+
+HeldReads* HeldBy(const TMultiReadExclusiveWriteSynchronizer* lock) {
+  auto found = std::find_if(heldReads.begin(), heldReads.end(),
+                            [lock](const HeldReads& held) { return held.lock == lock; });
+  return found == heldReads.end() ? nullptr : &*found;
+}
+
+// The system lock fails only on misuse this class rules out, or when it runs out of readers.
+void Check(int error) {
+  if (error != 0) throw EInvalidOperation(std::string("Read-write lock: ") + std::strerror(error));
+}
+
+}  // namespace
+
+TMultiReadExclusiveWriteSynchronizer::TMultiReadExclusiveWriteSynchronizer() {
+  pthread_rwlockattr_t attributes;
+  pthread_rwlockattr_init(&attributes);
+  // Writers before new readers; re-entry never reaches the system lock, so the non-recursive
+  // kind is safe.
+  pthread_rwlockattr_setkind_np(&attributes, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+  pthread_rwlock_init(&lock_, &attributes);
+  pthread_rwlockattr_destroy(&attributes);
+}
+
+TMultiReadExclusiveWriteSynchronizer::~TMultiReadExclusiveWriteSynchronizer() {
+  pthread_rwlock_destroy(&lock_);
+}
 
 void TMultiReadExclusiveWriteSynchronizer::BeginRead() {
-  std::unique_lock lock(mutex_);
-  std::thread::id self = std::this_thread::get_id();
-  // A thread that already holds the lock must not queue behind a waiting writer: the writer
-  // waits for that very thread.
-  bool holds = IsWriter() || readLocksByThread_.contains(self);
-  if (!holds) released_.wait(lock, [this] { return writeDepth_ == 0 && waitingWriters_ == 0; });
-  ++readLocksByThread_[self];
-  ++readLocks_;
+  if (HeldReads* held = HeldBy(this)) {
+    ++held->depth;
+    return;
+  }
+  const bool writing = IsWriter();
+  if (!writing) Check(pthread_rwlock_rdlock(&lock_));
+  heldReads.push_back({this, 1, !writing});
 }
 
 void TMultiReadExclusiveWriteSynchronizer::EndRead() {
-  std::lock_guard lock(mutex_);
-  auto it = readLocksByThread_.find(std::this_thread::get_id());
-  if (it == readLocksByThread_.end()) throw EInvalidOperation(msg::kLockNotHeld);
-  if (--it->second == 0) readLocksByThread_.erase(it);
-  if (--readLocks_ == 0) released_.notify_all();
+  HeldReads* held = HeldBy(this);
+  if (held == nullptr) throw EInvalidOperation(msg::kLockNotHeld);
+  if (--held->depth > 0) return;
+  const bool shared = held->shared;
+  heldReads.erase(heldReads.begin() + (held - heldReads.data()));
+  if (shared) pthread_rwlock_unlock(&lock_);
 }
 
 void TMultiReadExclusiveWriteSynchronizer::BeginWrite() {
-  std::unique_lock lock(mutex_);
   if (IsWriter()) {
     ++writeDepth_;
     return;
   }
-  std::thread::id self = std::this_thread::get_id();
-  if (readLocksByThread_.contains(self)) throw EInvalidOperation(msg::kReadLockUpgrade);
-  ++waitingWriters_;
-  released_.wait(lock, [this] { return writeDepth_ == 0 && readLocks_ == 0; });
-  --waitingWriters_;
-  writer_ = self;
+  if (HeldBy(this) != nullptr) throw EInvalidOperation(msg::kReadLockUpgrade);
+  Check(pthread_rwlock_wrlock(&lock_));
+  writer_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   writeDepth_ = 1;
 }
 
 void TMultiReadExclusiveWriteSynchronizer::EndWrite() {
-  std::lock_guard lock(mutex_);
   if (!IsWriter()) throw EInvalidOperation(msg::kLockNotHeld);
-  if (--writeDepth_ == 0) {
-    writer_ = {};
-    released_.notify_all();
+  if (--writeDepth_ > 0) return;
+  writer_.store(std::thread::id(), std::memory_order_relaxed);
+  pthread_rwlock_unlock(&lock_);
+  if (HeldReads* held = HeldBy(this)) {
+    Check(pthread_rwlock_rdlock(&lock_));
+    held->shared = true;
   }
 }
 

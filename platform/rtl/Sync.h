@@ -15,16 +15,21 @@
 // For a plain critical section use std::mutex.
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
+#include <pthread.h>
+
+#include <atomic>
 #include <thread>
-#include <unordered_map>
 
 namespace qs {
 
+// A writer-preferring system read-write lock, with the re-entry kept per thread: a thread that
+// reads or writes already never waits on the system lock again, so it cannot queue behind a
+// waiting writer. Readers that do not meet a writer share the lock without waiting on a
+// mutex of their own.
 class TMultiReadExclusiveWriteSynchronizer {
  public:
-  TMultiReadExclusiveWriteSynchronizer() = default;
+  TMultiReadExclusiveWriteSynchronizer();
+  ~TMultiReadExclusiveWriteSynchronizer();
   TMultiReadExclusiveWriteSynchronizer(const TMultiReadExclusiveWriteSynchronizer&) = delete;
   TMultiReadExclusiveWriteSynchronizer& operator=(const TMultiReadExclusiveWriteSynchronizer&) =
       delete;
@@ -36,19 +41,18 @@ class TMultiReadExclusiveWriteSynchronizer {
   // Takes the write lock; waits until no other thread reads or writes. Raises
   // EInvalidOperation when the calling thread holds a read lock but not the write lock.
   void BeginWrite();
-  // Releases one level of the calling thread's write lock.
+  // Releases one level of the calling thread's write lock. A writer that still holds read
+  // locks taken while writing goes on reading; other writers may come first.
   void EndWrite();
 
  private:
-  bool IsWriter() const { return writeDepth_ > 0 && writer_ == std::this_thread::get_id(); }
+  bool IsWriter() const { return writer_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
-  std::mutex mutex_;
-  std::condition_variable released_;
-  std::thread::id writer_;
-  int writeDepth_ = 0;
-  int waitingWriters_ = 0;
-  int readLocks_ = 0;  // of all threads
-  std::unordered_map<std::thread::id, int> readLocksByThread_;
+  pthread_rwlock_t lock_;
+  // Only the writer sets its own id and clears it, so a thread sees its own id here exactly
+  // while it writes.
+  std::atomic<std::thread::id> writer_{};
+  int writeDepth_ = 0;  // the writer's
 };
 
 // Holds a read lock for its lifetime.
