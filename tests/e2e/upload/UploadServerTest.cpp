@@ -131,6 +131,36 @@ TEST_F(UploadServerTest, TwoFilesAreStoredAndShown) {
   EXPECT_EQ(Stored("b.txt"), "second");
 }
 
+// The client's file name as browsers and curl send it, stored under its last part and shown
+// HTML-encoded.
+TEST_F(UploadServerTest, NamesAreStoredBareAndShownEncoded) {
+  struct Case {
+    std::string sent, stored, shown;
+    std::string data;
+  };
+  for (const Case& c : {Case{"name with spaces.txt", "name with spaces.txt",
+                             "name&nbsp;with&nbsp;spaces.txt", "spaces"},
+                        Case{"x<y>&.txt", "x<y>&.txt", "x&lt;y&gt;&amp;.txt", "markup"},
+                        Case{"C:\\Documents and Settings\\me\\report.doc", "report.doc",
+                             "report.doc", "windows"},
+                        Case{"dir/sub/slash.txt", "slash.txt", "slash.txt", "slashes"},
+                        Case{"empty.dat", "empty.dat", "empty.dat", ""}}) {
+    std::string page = Curl({"-F", "FileUpload=@" + Local("posted", c.data) + ";filename=" + c.sent,
+                             "-F", "FileUpload2=@/dev/null;filename=", URL() + "It"});
+    EXPECT_NE(page.find(Label("cxWebLabel1", 262, c.shown)), std::string::npos) << c.sent;
+    EXPECT_EQ(Stored(c.stored), c.data) << c.sent;
+  }
+}
+
+TEST_F(UploadServerTest, TheSameNameTwiceKeepsTheSecondFile) {
+  std::string page =
+      Curl({"-F", "FileUpload=@" + Local("one", "first") + ";filename=twice.txt", "-F",
+            "FileUpload2=@" + Local("two", "second") + ";filename=twice.txt", URL() + "It"});
+  EXPECT_NE(page.find(Label("cxWebLabel1", 262, "twice.txt")), std::string::npos) << page;
+  EXPECT_NE(page.find(Label("cxWebLabel2", 243, "twice.txt")), std::string::npos) << page;
+  EXPECT_EQ(Stored("twice.txt"), "second");
+}
+
 TEST_F(UploadServerTest, APostWithoutFilesStoresNothingAndShowsNoLabel) {
   std::vector<fs::path> before;
   for (const auto& entry : fs::directory_iterator(root_ / "drive_c")) before.push_back(entry);
