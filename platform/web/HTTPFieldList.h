@@ -5,8 +5,8 @@
 //   fields.Values("__FORMNAME");   // scans the fields, decoding one at a time
 //   fields.Delete(0);              // changes are kept beside the text, which stays as it is
 //
-// Memory is a few bytes per 256 fields, the lines changed or added, and a handful of decoded
-// lines. The reference Strings() gives for a line of the text lasts until the list changes or
+// Memory is a few bytes per 256 fields, the lines changed or added, a handful of decoded lines
+// and, once a name is looked up in a large text, about a byte per field (at most 8 MiB). The reference Strings() gives for a line of the text lasts until the list changes or
 // kRecentLines other lines of the text have been read; lines put or added last as in any list.
 #pragma once
 
