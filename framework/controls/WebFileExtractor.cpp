@@ -17,9 +17,10 @@ namespace {
 constexpr size_t npos = std::string_view::npos;
 
 // Finds a pattern in a text at positions that never decrease from one call to the next. Each
-// byte of the text is fed to the Knuth-Morris-Pratt automaton at most once, and the last answer
-// is kept, so a whole scan costs time linear in the text however often it asks, also for a
-// pattern that occurs far ahead or overlaps itself. What the scan passes is given back when the
+// byte of the text is passed over at most once, by the Knuth-Morris-Pratt automaton or by
+// memmem where the automaton holds no partial match, and the last answer is kept, so a whole
+// scan costs time linear in the text however often it asks, also for a pattern that occurs
+// far ahead or overlaps itself. What the scan passes is given back when the
 // text is releasable memory.
 class TForwardFinder {
  public:
@@ -50,16 +51,23 @@ class TForwardFinder {
     const size_t m = pattern_.size();
     while (cursor_ < text_.size()) {
       if (matched_ == 0) {
-        // Nothing matched yet: only the pattern's first byte can start a match. The search
-        // stops at each release step, so that what it passed is given back on the way.
-        const size_t limit = std::min(text_.size(), ReleaseStepEnd(cursor_));
-        const void* next = std::memchr(text_.data() + cursor_, pattern_[0], limit - cursor_);
+        // Nothing matched yet, so the automaton's next match is the pattern's next occurrence,
+        // which memmem finds fastest; after it the automaton goes on from the occurrence's
+        // longest border. The search stops at each release step (seeing far enough past it
+        // for an occurrence that starts before it), so that what it passed is given back.
+        const size_t stepEnd = std::min(text_.size(), ReleaseStepEnd(cursor_));
+        const size_t windowEnd = std::min(text_.size(), stepEnd + m - 1);
+        const void* next =
+            ::memmem(text_.data() + cursor_, windowEnd - cursor_, pattern_.data(), m);
         if (next == nullptr) {
-          ReleasePassed(text_, cursor_, limit);
-          cursor_ = limit;
+          ReleasePassed(text_, cursor_, stepEnd);
+          cursor_ = stepEnd;
           continue;
         }
-        cursor_ = static_cast<size_t>(static_cast<const char*>(next) - text_.data());
+        const size_t at = static_cast<size_t>(static_cast<const char*>(next) - text_.data());
+        cursor_ = at + m;
+        matched_ = borders_[m - 1];
+        return at;
       }
       ReleasePassed(text_, cursor_, cursor_ + 1);
       const char c = text_[cursor_++];

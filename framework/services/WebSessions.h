@@ -122,9 +122,9 @@ class TcxWebSessions {
   TNumber nextNumber_ = 0;
   std::unordered_map<std::string, TNumber> ids_;
   std::set<TExpiry> expiries_;
-  std::set<TNumber> due_;            // items whose start or end event is due
-  std::vector<TNumber> finished_;    // items whose end event was raised, to be removed
-  int ended_ = 0;                    // items that are no longer active
+  std::set<TNumber> due_;          // items whose start or end event is due
+  std::vector<TNumber> finished_;  // items whose end event was raised, to be removed
+  int ended_ = 0;                  // items that are no longer active
   TClock clock_;
 };
 

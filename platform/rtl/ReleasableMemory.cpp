@@ -46,9 +46,9 @@ void ReleaseMemory(std::string_view bytes) {
   for (const TReleasableMemory* entry : registry.entries) {
     const std::string_view memory = entry->Memory();
     const char* begin = std::max(bytes.data(), memory.data(), before);
-    const char* end =
-        std::min(bytes.data() + bytes.size(), memory.data() + memory.size(), before);
-    if (before(begin, end)) entry->Release(std::string_view(begin, static_cast<size_t>(end - begin)));
+    const char* end = std::min(bytes.data() + bytes.size(), memory.data() + memory.size(), before);
+    if (before(begin, end))
+      entry->Release(std::string_view(begin, static_cast<size_t>(end - begin)));
   }
 }
 

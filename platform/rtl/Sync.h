@@ -46,7 +46,9 @@ class TMultiReadExclusiveWriteSynchronizer {
   void EndWrite();
 
  private:
-  bool IsWriter() const { return writer_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+  bool IsWriter() const {
+    return writer_.load(std::memory_order_relaxed) == std::this_thread::get_id();
+  }
 
   pthread_rwlock_t lock_;
   // Only the writer sets its own id and clears it, so a thread sees its own id here exactly

@@ -12,8 +12,8 @@ namespace {
 
 constexpr size_t kMinBits = size_t{1} << 13;
 constexpr size_t kMaxBits = size_t{1} << 26;  // 8 MiB
-constexpr size_t kBitsPerField = 8;
-constexpr int kProbes = 3;
+// Fields of a binary body are about 64 bytes long: some 8 bits for each.
+constexpr size_t kBytesPerBit = 8;
 
 constexpr uint64_t kFnvOffset = 0xCBF29CE484222325u;
 constexpr uint64_t kFnvPrime = 0x100000001B3u;
@@ -26,55 +26,54 @@ uint64_t HashStep(uint64_t hash, char c) {
 
 // The hash of the field's name (the decoded text before its first "="); none when it has none.
 std::optional<uint64_t> NameHash(std::string_view field, bool decode) {
-  // Most fields of a binary body hold neither byte, and memchr tells quickly.
-  if (std::memchr(field.data(), '=', field.size()) == nullptr &&
-      (!decode || std::memchr(field.data(), '%', field.size()) == nullptr))
-    return std::nullopt;
+  const void* equals = std::memchr(field.data(), '=', field.size());
+  const std::string_view before =
+      field.substr(0, equals ? static_cast<const char*>(equals) - field.data() : field.size());
   uint64_t hash = kFnvOffset;
+  // Most names need no decoding, and memchr tells quickly.
+  if (!decode || (std::memchr(before.data(), '%', before.size()) == nullptr &&
+                  std::memchr(before.data(), '+', before.size()) == nullptr)) {
+    if (equals == nullptr) return std::nullopt;
+    for (char c : before) hash = HashStep(hash, c);
+    return hash;
+  }
   for (size_t pos = 0; pos < field.size();) {
-    const char c = decode ? HTTPDecodeNext(field, pos) : field[pos++];
+    const char c = HTTPDecodeNext(field, pos);
     if (c == '=') return hash;
     hash = HashStep(hash, c);
   }
   return std::nullopt;
 }
 
-// The probes' bit numbers derive from two halves of the hash.
-uint64_t Probe(uint64_t hash, int i) {
-  const uint64_t second = (hash >> 32 | hash << 32) * 0x9E3779B97F4A7C15u | 1;
-  return hash + static_cast<uint64_t>(i) * second;
+// A name sets three bits of one word, so that noting or asking costs one memory access: the
+// word from the hash's high half, the bits from its low half mixed.
+uint64_t Bits(uint64_t hash) {
+  const uint64_t mixed = hash * 0x9E3779B97F4A7C15u;
+  return uint64_t{1} << (mixed >> 58) | uint64_t{1} << (mixed >> 52 & 63) |
+         uint64_t{1} << (mixed >> 46 & 63);
 }
 
 }  // namespace
 
-TFieldNameFilter::TFieldNameFilter(const THTTPFieldScanner& scanner, size_t fieldCount,
-                                   bool decode) {
+TFieldNameFilter::TFieldNameFilter(size_t textSize, bool decode) : decode_(decode) {
   const size_t bits =
-      std::clamp(std::bit_ceil(std::max<size_t>(fieldCount, 1) * kBitsPerField), kMinBits, kMaxBits);
-  bits_.assign(bits / 64, 0);
-  mask_ = bits - 1;
-  for (size_t pos = 0;;) {
-    const std::optional<std::string_view> field = scanner.Next(pos);
-    if (!field) break;
-    if (const std::optional<uint64_t> hash = NameHash(*field, decode)) Add(*hash);
-  }
+      std::clamp(std::bit_ceil(std::max<size_t>(textSize / kBytesPerBit, 1)), kMinBits, kMaxBits);
+  words_.assign(bits / 64, 0);
 }
 
-void TFieldNameFilter::Add(uint64_t hash) {
-  for (int i = 0; i < kProbes; ++i) {
-    const uint64_t bit = Probe(hash, i) & mask_;
-    bits_[bit / 64] |= uint64_t{1} << (bit % 64);
-  }
+void TFieldNameFilter::Add(std::string_view field) {
+  if (const std::optional<uint64_t> hash = NameHash(field, decode_))
+    words_[Word(*hash)] |= Bits(*hash);
 }
 
 bool TFieldNameFilter::MayHold(std::string_view name) const {
   uint64_t hash = kFnvOffset;
   for (char c : name) hash = HashStep(hash, c);
-  for (int i = 0; i < kProbes; ++i) {
-    const uint64_t bit = Probe(hash, i) & mask_;
-    if ((bits_[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) return false;
-  }
-  return true;
+  return (words_[Word(hash)] & Bits(hash)) == Bits(hash);
+}
+
+size_t TFieldNameFilter::Word(uint64_t hash) const {
+  return static_cast<size_t>(hash >> 32) & (words_.size() - 1);
 }
 
 }  // namespace qs

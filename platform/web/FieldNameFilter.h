@@ -1,8 +1,9 @@
-// TFieldNameFilter: which names the fields of a text may have, as a Bloom filter built in one
-// pass. Looking a name up in a large request body is then a full scan only when the name may
-// be there: a name the filter never saw is answered at once.
+// TFieldNameFilter: which names the fields of a text may have, as a Bloom filter filled while
+// the fields are first cut. Looking a name up in a large request body is then a full scan only
+// when the name may be there: a name the filter never saw is answered at once.
 //
-//   TFieldNameFilter names(scanner, fieldCount, true);
+//   TFieldNameFilter names(text.size(), true);
+//   for (...each field...) names.Add(field);
 //   if (!names.MayHold("__FORMNAME")) ...;   // no field of the text has that name
 #pragma once
 
@@ -10,24 +11,25 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/web/HTTPFieldScanner.h"
-
 namespace qs {
 
 class TFieldNameFilter {
  public:
-  // Reads the names of all fields of the scanner's text (fieldCount of them), URL-decoded when
-  // decode is set; names compare as CompareText. Memory: about a byte per field, at most 8 MiB.
-  TFieldNameFilter(const THTTPFieldScanner& scanner, size_t fieldCount, bool decode);
+  // A filter for the fields of a text of that size, whose names are URL-decoded when decode is
+  // set; names compare as CompareText. Memory: a bit per 8 bytes of text, at most 8 MiB.
+  TFieldNameFilter(size_t textSize, bool decode);
 
-  // False when no field has that name; true when one may have it.
+  // Notes the name of the field, if it has one.
+  void Add(std::string_view field);
+  // False when no field added has that name; true when one may have it.
   bool MayHold(std::string_view name) const;
 
  private:
-  void Add(uint64_t hash);
+  // The word of the filter that a name's hash falls into.
+  size_t Word(uint64_t hash) const;
 
-  std::vector<uint64_t> bits_;
-  uint64_t mask_ = 0;  // of a bit number
+  bool decode_;
+  std::vector<uint64_t> words_;  // a power of two of them
 };
 
 }  // namespace qs

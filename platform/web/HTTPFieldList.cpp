@@ -24,11 +24,15 @@ const TClassInfo& THTTPFieldList::StaticClass() {
 THTTPFieldList::THTTPFieldList(std::string_view text, std::string_view separators,
                                std::string_view leadingBlanks, bool decode)
     : scanner_(text, separators, leadingBlanks), decode_(decode) {
+  if (text.size() >= kFilteredText)
+    names_ = std::make_unique<TFieldNameFilter>(text.size(), decode);
   size_t fields = 0;
   for (size_t pos = 0;;) {
     const size_t before = pos;
-    if (!scanner_.Next(pos)) break;
+    const std::optional<std::string_view> field = scanner_.Next(pos);
+    if (!field) break;
     if (fields % kFieldsPerMark == 0) marks_.push_back(before);
+    if (names_) names_->Add(*field);
     ++fields;
   }
   if (fields > 0) segments_.push_back(Segment{0, fields, {}, nullptr});
@@ -90,8 +94,6 @@ bool THTTPFieldList::FieldHasName(std::string_view field, std::string_view name)
 }
 
 int THTTPFieldList::IndexOfName(std::string_view name) const {
-  if (!names_ && scanner_.Text().size() >= kFilteredText)
-    names_ = std::make_unique<TFieldNameFilter>(scanner_, marks_.size() * kFieldsPerMark, decode_);
   // Lines of their own are few and always looked at; deleted fields only cost a scan.
   const bool inText = !names_ || names_->MayHold(name);
   int line = 0;

@@ -6,8 +6,9 @@
 //   fields.Delete(0);              // changes are kept beside the text, which stays as it is
 //
 // Memory is a few bytes per 256 fields, the lines changed or added, a handful of decoded lines
-// and, once a name is looked up in a large text, about a byte per field (at most 8 MiB). The reference Strings() gives for a line of the text lasts until the list changes or
-// kRecentLines other lines of the text have been read; lines put or added last as in any list.
+// and, for a large text, a bit per 8 of its bytes (at most 8 MiB). The reference Strings() gives
+// for a line of the text lasts until the list changes or kRecentLines other lines of the text have
+// been read; lines put or added last as in any list.
 #pragma once
 
 #include <array>
@@ -28,7 +29,7 @@ class THTTPFieldList : public TStrings {
  public:
   // How many decoded lines of the text are kept at once.
   static constexpr size_t kRecentLines = 8;
-  // From this size of the text on, the names of its fields are noted at the first lookup.
+  // From this size of the text on, the names of its fields are noted.
   static constexpr size_t kFilteredText = size_t{1} << 20;
 
   // The fields of the text cut as by ExtractHTTPFields (URL-decoded when decode is set); finds
@@ -39,8 +40,8 @@ class THTTPFieldList : public TStrings {
   int Count() const override { return count_; }
   // As for any list, but decodes no more of a field of the text than the length of the name, so
   // that looking up a name in a large body costs no copy of it; names compare as CompareText.
-  // In a text of kFilteredText bytes or more the first lookup notes every field's name, so that
-  // later ones scan only for names that may be there.
+  // In a text of kFilteredText bytes or more the names of the fields are noted as they are
+  // first cut, so that lookups scan only for names that may be there.
   int IndexOfName(std::string_view name) const override;
   const std::string& Strings(int index) const override;
   void Put(int index, std::string s) override;
@@ -91,11 +92,11 @@ class THTTPFieldList : public TStrings {
   std::vector<size_t> marks_;  // the scan position of every 256th field
   std::vector<Segment> segments_;
   int count_ = 0;
-  mutable size_t lastSegment_ = 0;  // the segment Locate found last
-  mutable size_t lastStart_ = 0;    // and the index of its first line
-  mutable size_t cursorField_ = 0;  // the next field Field() would reach by scanning on
-  mutable size_t cursorPos_ = 0;    // and the scan position it lies at
-  mutable std::unique_ptr<TFieldNameFilter> names_;  // of a large text, from the first lookup
+  mutable size_t lastSegment_ = 0;           // the segment Locate found last
+  mutable size_t lastStart_ = 0;             // and the index of its first line
+  mutable size_t cursorField_ = 0;           // the next field Field() would reach by scanning on
+  mutable size_t cursorPos_ = 0;             // and the scan position it lies at
+  std::unique_ptr<TFieldNameFilter> names_;  // of a large text
   mutable std::array<Recent, kRecentLines> recent_;
   mutable size_t nextRecent_ = 0;
 };

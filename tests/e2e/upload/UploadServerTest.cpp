@@ -138,13 +138,13 @@ TEST_F(UploadServerTest, NamesAreStoredBareAndShownEncoded) {
     std::string sent, stored, shown;
     std::string data;
   };
-  for (const Case& c : {Case{"name with spaces.txt", "name with spaces.txt",
-                             "name&nbsp;with&nbsp;spaces.txt", "spaces"},
-                        Case{"x<y>&.txt", "x<y>&.txt", "x&lt;y&gt;&amp;.txt", "markup"},
-                        Case{"C:\\Documents and Settings\\me\\report.doc", "report.doc",
-                             "report.doc", "windows"},
-                        Case{"dir/sub/slash.txt", "slash.txt", "slash.txt", "slashes"},
-                        Case{"empty.dat", "empty.dat", "empty.dat", ""}}) {
+  for (const Case& c :
+       {Case{"name with spaces.txt", "name with spaces.txt", "name&nbsp;with&nbsp;spaces.txt",
+             "spaces"},
+        Case{"x<y>&.txt", "x<y>&.txt", "x&lt;y&gt;&amp;.txt", "markup"},
+        Case{"C:\\Documents and Settings\\me\\report.doc", "report.doc", "report.doc", "windows"},
+        Case{"dir/sub/slash.txt", "slash.txt", "slash.txt", "slashes"},
+        Case{"empty.dat", "empty.dat", "empty.dat", ""}}) {
     std::string page = Curl({"-F", "FileUpload=@" + Local("posted", c.data) + ";filename=" + c.sent,
                              "-F", "FileUpload2=@/dev/null;filename=", URL() + "It"});
     EXPECT_NE(page.find(Label("cxWebLabel1", 262, c.shown)), std::string::npos) << c.sent;
@@ -249,8 +249,8 @@ class LargeUploadServerTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("quillstead-large-upload-" + std::to_string(getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "files");
-    server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
-        "--access-log", "no", "--storage", (root_ / "stored").string()});
+    server_ = std::make_unique<ServerProcess>(
+        std::vector<std::string>{"--access-log", "no", "--storage", (root_ / "stored").string()});
     port_ = server_->WaitUntilListening();
     ASSERT_NE(port_, 0) << server_->Output();
   }

@@ -214,8 +214,8 @@ TEST_F(WebSessionsTest, ASessionEndedByAHandlerGetsItsEndEventInTheSameUpdate) {
     if (started == second) store.Terminate(first);
   };
   store.UpdateSessions(events);
-  EXPECT_EQ(events.log, (std::vector<std::string>{"start " + first, "start " + second,
-                                                  "end " + first}));
+  EXPECT_EQ(events.log,
+            (std::vector<std::string>{"start " + first, "start " + second, "end " + first}));
   EXPECT_FALSE(store.Exists(first));
   EXPECT_EQ(store.ActiveCount(), 1);
 }

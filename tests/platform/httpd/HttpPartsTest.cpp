@@ -122,8 +122,8 @@ TEST_F(RequestBodyTest, ReleasedPagesOfAMappedBodyReadBackFromTheFile) {
   body.Append(sent);
   body.Finish();
   char* mapped = const_cast<char*>(body.View().data());
-  mapped[3 * page] = 'X';      // inside a whole page of the range
-  mapped[page / 2] = 'Y';      // in the part page the range starts in, which stays
+  mapped[3 * page] = 'X';  // inside a whole page of the range
+  mapped[page / 2] = 'Y';  // in the part page the range starts in, which stays
   EXPECT_TRUE(body.ReleasePages(page / 2, 7 * page));
   EXPECT_EQ(body.View()[3 * page], 'b');
   EXPECT_EQ(body.View()[page / 2], 'Y');

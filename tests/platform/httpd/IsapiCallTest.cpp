@@ -235,8 +235,8 @@ TEST(IsapiCallRelease, OnlyAMappedBodyIsReleased) {
     request.body = RequestBody(memoryBytes, "/tmp", 0);
     request.body.Append(std::string(100000, 'q'));
     request.body.Finish();
-    auto call = std::make_shared<IsapiCall>(std::make_shared<RecordingExchange>(std::move(request)),
-                                            site);
+    auto call =
+        std::make_shared<IsapiCall>(std::make_shared<RecordingExchange>(std::move(request)), site);
     EXTENSION_CONTROL_BLOCK* ecb = call->ControlBlock();
     auto release = [&](uint64_t offset, uint64_t length) {
       HSE_PRE_READ_RANGE range{offset, length};

@@ -62,9 +62,8 @@ TEST(ReleasableMemory, ReadersGiveBackTheStepsTheyPassed) {
   EXPECT_TRUE(memory.Released().empty());
   ReleasePassed(text, kReleaseStep - 1, kReleaseStep);
   ReleasePassed(text, kReleaseStep + 5, text.size());
-  EXPECT_EQ(memory.Released(),
-            (std::vector<std::pair<ptrdiff_t, size_t>>{{0, kReleaseStep},
-                                                       {kReleaseStep, 2 * kReleaseStep}}));
+  EXPECT_EQ(memory.Released(), (std::vector<std::pair<ptrdiff_t, size_t>>{
+                                   {0, kReleaseStep}, {kReleaseStep, 2 * kReleaseStep}}));
   EXPECT_EQ(ReleaseStepEnd(0), kReleaseStep);
   EXPECT_EQ(ReleaseStepEnd(kReleaseStep), 2 * kReleaseStep);
 }
