@@ -9,6 +9,7 @@
 #include "framework/services/WebModuleFactories.h"
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/PropertyTable.h"
+#include "platform/web/HTTPEncoding.h"
 #include "platform/web/WebRequestHandler.h"
 
 namespace qs {
@@ -17,29 +18,6 @@ namespace qs {
 void RegisterUploadPageForm();
 
 namespace {
-
-std::string HTMLEncodeName(const std::string& name) {
-  std::string encoded;
-  for (char c : name) {
-    switch (c) {
-      case '&':
-        encoded += "&amp;";
-        break;
-      case '<':
-        encoded += "&lt;";
-        break;
-      case '>':
-        encoded += "&gt;";
-        break;
-      case '"':
-        encoded += "&quot;";
-        break;
-      default:
-        encoded += c;
-    }
-  }
-  return encoded;
-}
 
 template <class C>
 C* FindTyped(TComponent& owner, const char* name) {
@@ -79,7 +57,7 @@ void TIt::StoreUpload(TcxWebFileUpload& upload, TcxWebLabel& label) {
   if (name.empty()) return;
   SaveStreamToFile("c:\\" + name, *upload.GetUploadedFile()->Stream());
   label.SetVisible(true);
-  label.SetCaption(HTMLEncodeName(name));
+  label.SetCaption(HTMLEncode(name));
 }
 
 std::string StoredUploadName(const std::string& fileName) {

@@ -3,41 +3,16 @@
 #include "framework/pages/WebModulePageProducer.h"
 #include "framework/pages/WebPageModule.h"
 #include "framework/render/HTMLTextBuilder.h"
+#include "platform/web/HTTPEncoding.h"
 
 namespace qs {
 namespace {
 
-// The text as an attribute value: "&", double quotes, "<" and ">" as character references.
-// Values come back from the post, so they must not end the attribute.
-std::string AttributeText(std::string_view text) {
-  std::string encoded;
-  encoded.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        encoded += "&amp;";
-        break;
-      case '"':
-        encoded += "&quot;";
-        break;
-      case '<':
-        encoded += "&lt;";
-        break;
-      case '>':
-        encoded += "&gt;";
-        break;
-      default:
-        encoded += c;
-    }
-  }
-  return encoded;
-}
-
 void WriteHiddenInput(TcxHTMLTextBuilder& builder, std::string_view name, std::string_view value) {
   builder.WriteSingleTag(TcxHTMLTagInput, true, true);
-  builder.WriteAttribute(aName, AttributeText(name));
+  builder.WriteAttribute(aName, HTMLEncode(name));
   builder.WriteAttribute(aType, "hidden");
-  builder.WriteAttribute(aValue, AttributeText(value));
+  builder.WriteAttribute(aValue, HTMLEncode(value));
 }
 
 }  // namespace
@@ -47,8 +22,8 @@ TcxWebPageModuleHelper::TcxWebPageModuleHelper(TComponent& module)
 
 void TcxWebModuleRenderHelper::RenderBegin(TcxHTMLTextBuilder& builder) {
   builder.WriteBeginTag(TcxHTMLTagForm, true, true);
-  builder.WriteAttribute(aName, AttributeText(module_.Name()));
-  builder.WriteAttribute(aAction, AttributeText(module_.GetFormAction()));
+  builder.WriteAttribute(aName, HTMLEncode(module_.Name()));
+  builder.WriteAttribute(aAction, HTMLEncode(module_.GetFormAction()));
   builder.WriteAttribute(aMethod, "post");
   builder.WriteAttribute(aEnctype, module_.GetEncodingTypeText());
   WriteHiddenInput(builder, kFormNameField, module_.Name());

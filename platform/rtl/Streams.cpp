@@ -29,6 +29,23 @@ size_t ReadFrom(const uint8_t* data, size_t size, size_t& pos, void* buffer, siz
   return n;
 }
 
+// Writes at the position of a growable container, growing it as needed.
+template <class Container>
+size_t WriteInto(Container& data, size_t& pos, const void* buffer, size_t count) {
+  if (count == 0) return 0;
+  if (pos + count > data.size()) data.resize(pos + count);
+  std::memcpy(data.data() + pos, buffer, count);
+  pos += count;
+  return count;
+}
+
+// Resizes a container, keeping the position inside it.
+template <class Container>
+void Resize(Container& data, size_t& pos, int64_t size) {
+  data.resize(static_cast<size_t>(size));
+  pos = std::min(pos, data.size());
+}
+
 }  // namespace
 
 void TStream::SetSize(int64_t) {
@@ -100,11 +117,7 @@ size_t TMemoryStream::Read(void* buffer, size_t count) {
 }
 
 size_t TMemoryStream::Write(const void* buffer, size_t count) {
-  if (count == 0) return 0;
-  if (pos_ + count > data_.size()) data_.resize(pos_ + count);
-  std::memcpy(data_.data() + pos_, buffer, count);
-  pos_ += count;
-  return count;
+  return WriteInto(data_, pos_, buffer, count);
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
@@ -113,8 +126,7 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
 }
 
 void TMemoryStream::SetSize(int64_t size) {
-  data_.resize(static_cast<size_t>(size));
-  pos_ = std::min(pos_, data_.size());
+  Resize(data_, pos_, size);
 }
 
 void TMemoryStream::Clear() {
@@ -140,11 +152,7 @@ size_t TStringStream::Read(void* buffer, size_t count) {
 }
 
 size_t TStringStream::Write(const void* buffer, size_t count) {
-  if (count == 0) return 0;
-  if (pos_ + count > data_.size()) data_.resize(pos_ + count);
-  std::memcpy(data_.data() + pos_, buffer, count);
-  pos_ += count;
-  return count;
+  return WriteInto(data_, pos_, buffer, count);
 }
 
 int64_t TStringStream::Seek(int64_t offset, TSeekOrigin origin) {
@@ -153,8 +161,7 @@ int64_t TStringStream::Seek(int64_t offset, TSeekOrigin origin) {
 }
 
 void TStringStream::SetSize(int64_t size) {
-  data_.resize(static_cast<size_t>(size));
-  pos_ = std::min(pos_, data_.size());
+  Resize(data_, pos_, size);
 }
 
 std::string TStringStream::ReadString(size_t count) {

@@ -61,6 +61,30 @@ std::string HTTPDecode(std::string_view text) {
   return result;
 }
 
+std::string HTMLEncode(std::string_view text) {
+  std::string encoded;
+  encoded.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        encoded += "&amp;";
+        break;
+      case '<':
+        encoded += "&lt;";
+        break;
+      case '>':
+        encoded += "&gt;";
+        break;
+      case '"':
+        encoded += "&quot;";
+        break;
+      default:
+        encoded += c;
+    }
+  }
+  return encoded;
+}
+
 char HTTPDecodeNext(std::string_view text, size_t& pos) {
   const char c = text[pos++];
   if (c == '+') return ' ';

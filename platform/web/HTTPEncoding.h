@@ -25,6 +25,10 @@ void HTTPDecodeInto(std::string_view text, std::string& decoded);
 // the bytes it took. For readers that stop early, before the whole text would be decoded.
 char HTTPDecodeNext(std::string_view text, size_t& pos);
 
+// The text with "&", "<", ">" and the double quote as character references, fit for element
+// content and for attribute values in double quotes.
+std::string HTMLEncode(std::string_view text);
+
 // Appends the fields of the text to the list: the text is cut at every byte of separators and
 // at CR, LF and the double quote; bytes of leadingBlanks, CR and LF before a field are skipped,
 // empty fields are dropped, and each field is URL-decoded when decode is set. This is how the

@@ -37,6 +37,12 @@ std::string Fields(std::string_view text, std::string_view separators,
   return fields.CommaText();
 }
 
+TEST(HTMLEncode, ReferencesTheFourMarkupCharactersOnly) {
+  EXPECT_EQ(HTMLEncode("a <b> & \"c\" 'd' &amp;"), "a &lt;b&gt; &amp; &quot;c&quot; 'd' &amp;amp;");
+  EXPECT_EQ(HTMLEncode(""), "");
+  EXPECT_EQ(HTMLEncode("caf\xc3\xa9 report.doc"), "caf\xc3\xa9 report.doc");
+}
+
 TEST(ExtractHTTPFields, SplitsAtSeparatorsLineBreaksAndQuotes) {
   EXPECT_EQ(Fields("a=1&b=2", "&"), "a=1,b=2");
   EXPECT_EQ(Fields("a=1&&b=2&", "&"), "a=1,b=2");            // empty fields are dropped
