@@ -115,55 +115,32 @@ class Cursor {
   // One value of any type; the type is taken from the low seven bits of its type byte.
   void SkipValue(int depth) {
     Nest(depth);
-    switch (static_cast<TValueType>(Byte() & 0x7F)) {
-      case TValueType::vaNull:
-      case TValueType::vaFalse:
-      case TValueType::vaTrue:
-      case TValueType::vaNil:
+    const std::optional<TValueShape> shape = ValueShape(static_cast<TValueType>(Byte() & 0x7F));
+    if (!shape) InvalidImage();
+    switch (shape->layout) {
+      case TValueLayout::vlEmpty:
         return;
-      case TValueType::vaList:
+      case TValueLayout::vlFixed:
+        Take(shape->unit);
+        return;
+      case TValueLayout::vlShortString:
+        Str();
+        return;
+      case TValueLayout::vlCounted:
+        Take(shape->unit * Unsigned(4));
+        return;
+      case TValueLayout::vlList:
         while (Peek() != 0) SkipValue(depth + 1);
         Byte();
         return;
-      case TValueType::vaInt8:
-        Take(1);
-        return;
-      case TValueType::vaInt16:
-        Take(2);
-        return;
-      case TValueType::vaInt32:
-      case TValueType::vaSingle:
-        Take(4);
-        return;
-      case TValueType::vaExtended:
-        Take(10);
-        return;
-      case TValueType::vaCurrency:
-      case TValueType::vaDate:
-      case TValueType::vaInt64:
-        Take(8);
-        return;
-      case TValueType::vaString:
-      case TValueType::vaIdent:
-        Str();
-        return;
-      case TValueType::vaBinary:
-      case TValueType::vaLString:
-      case TValueType::vaUTF8String:
-        Take(Unsigned(4));
-        return;
-      case TValueType::vaWString:
-        Take(2 * Unsigned(4));
-        return;
-      case TValueType::vaSet:
+      case TValueLayout::vlSet:
         while (!Str().empty()) {
         }
         return;
-      case TValueType::vaCollection:
+      case TValueLayout::vlCollection:
         SkipCollectionBody(depth + 1);
         return;
     }
-    InvalidImage();
   }
 
   // A collection after its type byte: items (each an optional order value and a property

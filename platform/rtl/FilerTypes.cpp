@@ -55,4 +55,44 @@ double ExtendedToDouble(const uint8_t in[10]) {
   return negative ? -result : result;
 }
 
+std::optional<TValueShape> ValueShape(TValueType type) {
+  using L = TValueLayout;
+  switch (type) {
+    case TValueType::vaNull:
+    case TValueType::vaFalse:
+    case TValueType::vaTrue:
+    case TValueType::vaNil:
+      return TValueShape{L::vlEmpty};
+    case TValueType::vaList:
+      return TValueShape{L::vlList};
+    case TValueType::vaInt8:
+      return TValueShape{L::vlFixed, 1};
+    case TValueType::vaInt16:
+      return TValueShape{L::vlFixed, 2};
+    case TValueType::vaInt32:
+    case TValueType::vaSingle:
+      return TValueShape{L::vlFixed, 4};
+    case TValueType::vaExtended:
+      return TValueShape{L::vlFixed, 10};
+    case TValueType::vaCurrency:
+    case TValueType::vaDate:
+    case TValueType::vaInt64:
+      return TValueShape{L::vlFixed, 8};
+    case TValueType::vaString:
+    case TValueType::vaIdent:
+      return TValueShape{L::vlShortString};
+    case TValueType::vaBinary:
+    case TValueType::vaLString:
+    case TValueType::vaUTF8String:
+      return TValueShape{L::vlCounted, 1};
+    case TValueType::vaWString:
+      return TValueShape{L::vlCounted, 2};
+    case TValueType::vaSet:
+      return TValueShape{L::vlSet};
+    case TValueType::vaCollection:
+      return TValueShape{L::vlCollection};
+  }
+  return std::nullopt;
+}
+
 }  // namespace qs

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace qs {
@@ -32,6 +33,24 @@ enum class TValueType : uint8_t {
   vaUTF8String = 20,
 };
 inline constexpr uint8_t kLastValueType = 20;
+
+// How the bytes after a value's type byte are laid out: what readers go by that pass over a
+// value without reading it.
+enum class TValueLayout : uint8_t {
+  vlEmpty,        // nothing follows
+  vlFixed,        // `unit` bytes
+  vlShortString,  // a length byte, then that many bytes
+  vlCounted,      // a 4-byte count, then that many units of `unit` bytes
+  vlList,         // values up to an end marker
+  vlSet,          // short strings up to an empty one
+  vlCollection,   // items (an optional order value and a property list) up to an end marker
+};
+struct TValueShape {
+  TValueLayout layout;
+  uint8_t unit = 0;
+};
+// The shape of values of that type; nothing for a byte that is no value type.
+std::optional<TValueShape> ValueShape(TValueType type);
 
 // Flags of a component's optional prefix byte (high four bits set, flags in the low four).
 enum TFilerFlag : uint8_t { ffInherited = 1, ffChildPos = 2, ffInline = 4 };

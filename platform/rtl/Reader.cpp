@@ -321,49 +321,30 @@ void TReader::SkipValue() {
       count -= n;
     }
   };
-  TValueType type = ReadValue();
-  switch (type) {
-    case TValueType::vaNull:
-    case TValueType::vaFalse:
-    case TValueType::vaTrue:
-    case TValueType::vaNil:
+  const TValueShape shape = *ValueShape(ReadValue());  // ReadValue admits value types only
+  switch (shape.layout) {
+    case TValueLayout::vlEmpty:
       return;
-    case TValueType::vaList:
+    case TValueLayout::vlFixed:
+      return skip(shape.unit);
+    case TValueLayout::vlShortString: {
+      uint8_t length;
+      ReadBuffer(&length, 1);
+      return skip(length);
+    }
+    case TValueLayout::vlCounted:
+      return skip(shape.unit * ReadCount(shape.unit));
+    case TValueLayout::vlList:
       EnterNesting();
       while (!EndOfList()) SkipValue();
       ReadListEnd();
       LeaveNesting();
       return;
-    case TValueType::vaInt8:
-      return skip(1);
-    case TValueType::vaInt16:
-      return skip(2);
-    case TValueType::vaInt32:
-    case TValueType::vaSingle:
-      return skip(4);
-    case TValueType::vaExtended:
-      return skip(10);
-    case TValueType::vaInt64:
-    case TValueType::vaCurrency:
-    case TValueType::vaDate:
-      return skip(8);
-    case TValueType::vaString:
-    case TValueType::vaIdent: {
-      uint8_t length;
-      ReadBuffer(&length, 1);
-      return skip(length);
-    }
-    case TValueType::vaBinary:
-    case TValueType::vaLString:
-    case TValueType::vaUTF8String:
-      return skip(ReadCount(1));
-    case TValueType::vaWString:
-      return skip(2 * ReadCount(2));
-    case TValueType::vaSet:
+    case TValueLayout::vlSet:
       while (!ReadStr().empty()) {
       }
       return;
-    case TValueType::vaCollection:
+    case TValueLayout::vlCollection:
       EnterNesting();
       while (!EndOfList()) {
         if (IsIntegerType(NextValue())) ReadInteger();
