@@ -13,19 +13,13 @@
 #include "framework/pages/StateText.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace qs {
 namespace {
 
 constexpr size_t kRandomKeyBytes = 32;
 constexpr const char* kKeySetting = "QUILLSTEAD_STATE_KEY";
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::vector<uint8_t> KeyOfSetting(std::string_view hex) {
   auto invalid = [] {
@@ -35,8 +29,8 @@ std::vector<uint8_t> KeyOfSetting(std::string_view hex) {
   if (hex.size() % 2 != 0 || hex.size() < 2 * TcxStateSignature::kMinKeyBytes) throw invalid();
   std::vector<uint8_t> key(hex.size() / 2);
   for (size_t i = 0; i < key.size(); ++i) {
-    int high = HexDigit(hex[2 * i]);
-    int low = HexDigit(hex[2 * i + 1]);
+    int high = HexDigitValue(hex[2 * i]);
+    int low = HexDigitValue(hex[2 * i + 1]);
     if (high < 0 || low < 0) {
       OPENSSL_cleanse(key.data(), key.size());
       throw invalid();

@@ -1,16 +1,8 @@
 #include "platform/httpd/URLPaths.h"
 
+#include "platform/rtl/SysUtils.h"
+
 namespace qs {
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 RequestTargetParts SplitRequestTarget(std::string_view target) {
   if (size_t scheme = target.find("://");
@@ -32,8 +24,8 @@ std::optional<std::string> DecodeURLPath(std::string_view path) {
       continue;
     }
     if (i + 2 >= path.size()) return std::nullopt;
-    int high = HexValue(path[i + 1]);
-    int low = HexValue(path[i + 2]);
+    int high = HexDigitValue(path[i + 1]);
+    int low = HexDigitValue(path[i + 2]);
     if (high < 0 || low < 0) return std::nullopt;
     char byte = static_cast<char>(high * 16 + low);
     if (byte == '\0') return std::nullopt;

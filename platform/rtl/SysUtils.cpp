@@ -152,6 +152,13 @@ std::string IntToStr(int64_t value) {
   return std::to_string(value);
 }
 
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 std::string detail::HexDigits(uint64_t bits, int digits) {
   char buffer[17];
   std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(bits));

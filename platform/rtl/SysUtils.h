@@ -20,6 +20,8 @@ namespace qs {
 
 // Decimal text of the value, "-" for negatives.
 std::string IntToStr(int64_t value);
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(char c);
 namespace detail {
 // Upper-case hexadecimal of the bits, zero-padded to `digits`.
 std::string HexDigits(uint64_t bits, int digits);

@@ -38,13 +38,6 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 [[noreturn]] void ParseError(std::string_view message, int line) {
   throw EParserError(Format(msg::kParseError, {message, line}));
 }
@@ -177,7 +170,7 @@ void TextLexer::SkipBlanks() {
 
 size_t TextLexer::SkipDigits(bool hex) {
   size_t start = pos_;
-  while (!AtEnd() && (hex ? HexValue(text_[pos_]) >= 0 : IsDigit(text_[pos_]))) ++pos_;
+  while (!AtEnd() && (hex ? HexDigitValue(text_[pos_]) >= 0 : IsDigit(text_[pos_]))) ++pos_;
   return pos_ - start;
 }
 
@@ -238,7 +231,7 @@ void TextLexer::ScanNumber(Token& token) {
       // Hexadecimal gives the bit pattern of up to 64 bits.
       if (digits > 16) Fail(Format(invalid, {number}));
       uint64_t bits = 0;
-      for (char c : number.substr(negative ? 2 : 1)) bits = bits << 4 | HexValue(c);
+      for (char c : number.substr(negative ? 2 : 1)) bits = bits << 4 | HexDigitValue(c);
       token.integer = static_cast<int64_t>(negative ? 0 - bits : bits);
     } else {
       parsed = std::from_chars(first, last, token.integer);
@@ -291,7 +284,7 @@ char32_t TextLexer::ScanCode() {
   if (SkipDigits(hex) == 0) Fail(msg::kNumberExpected);
   char32_t code = 0;
   for (char c : text_.substr(start, pos_ - start)) {
-    code = code * (hex ? 16 : 10) + HexValue(c);
+    code = code * (hex ? 16 : 10) + HexDigitValue(c);
     if (code > 0x10FFFF) Fail(msg::kInvalidStringValue);
   }
   return code;
@@ -305,7 +298,7 @@ std::string TextLexer::ScanBinary() {
     if (AtEnd()) Fail(msg::kInvalidBinary);
     char c = text_[pos_++];
     if (c == '}') break;
-    int nibble = HexValue(c);
+    int nibble = HexDigitValue(c);
     if (nibble < 0) Fail(msg::kInvalidBinary);
     if (high < 0) {
       high = nibble;

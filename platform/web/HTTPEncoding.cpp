@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/web/HTTPFieldScanner.h"
 
 namespace qs {
@@ -25,13 +26,6 @@ bool StaysUnencoded(unsigned char c) {
     default:
       return false;
   }
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -88,10 +82,10 @@ std::string HTMLEncode(std::string_view text) {
 char HTTPDecodeNext(std::string_view text, size_t& pos) {
   const char c = text[pos++];
   if (c == '+') return ' ';
-  if (c == '%' && text.size() - pos >= 2 && HexValue(text[pos]) >= 0 &&
-      HexValue(text[pos + 1]) >= 0) {
+  if (c == '%' && text.size() - pos >= 2 && HexDigitValue(text[pos]) >= 0 &&
+      HexDigitValue(text[pos + 1]) >= 0) {
     pos += 2;
-    return static_cast<char>(HexValue(text[pos - 2]) * 16 + HexValue(text[pos - 1]));
+    return static_cast<char>(HexDigitValue(text[pos - 2]) * 16 + HexDigitValue(text[pos - 1]));
   }
   return c;
 }
@@ -115,8 +109,8 @@ void HTTPDecodeInto(std::string_view text, std::string& decoded) {
     copied = at + 1;
     if (at == plus) {
       decoded += ' ';
-    } else if (end - at > 2 && HexValue(at[1]) >= 0 && HexValue(at[2]) >= 0) {
-      decoded += static_cast<char>(HexValue(at[1]) * 16 + HexValue(at[2]));
+    } else if (end - at > 2 && HexDigitValue(at[1]) >= 0 && HexDigitValue(at[2]) >= 0) {
+      decoded += static_cast<char>(HexDigitValue(at[1]) * 16 + HexDigitValue(at[2]));
       copied = at + 3;
     } else {
       decoded += '%';

@@ -24,6 +24,10 @@ TEST(SysUtilsIntegers, IntToStrAndIntToHex) {
   EXPECT_EQ(IntToHex(-1, 1), "FFFFFFFF");
   EXPECT_EQ(IntToHex(static_cast<int16_t>(-2), 1), "FFFFFFFE");
   EXPECT_EQ(IntToHex(int64_t{-1}, 1), "FFFFFFFFFFFFFFFF");
+  for (char c : std::string_view("09afAF"))
+    EXPECT_EQ(IntToHex(HexDigitValue(c), 1)[0], UpperCase({&c, 1})[0]);
+  for (char c : {'/', ':', '@', 'G', '`', 'g', ' ', '\0', '\xff'})
+    EXPECT_EQ(HexDigitValue(c), -1) << int(c);
   EXPECT_EQ(IntToHex(uint32_t{0xFFFFFFFF}, 10), "00FFFFFFFF");
 }
 
