@@ -57,7 +57,8 @@ void TIt::StoreUpload(TcxWebFileUpload& upload, TcxWebLabel& label) {
   if (name.empty()) return;
   SaveStreamToFile("c:\\" + name, *upload.GetUploadedFile()->Stream());
   label.SetVisible(true);
-  label.SetCaption(HTMLEncode(name));
+  // The label names the file as it was uploaded, forward slashes and all.
+  label.SetCaption(HTMLEncode(upload.GetUploadedFile()->FileName()));
 }
 
 std::string StoredUploadName(const std::string& fileName) {

@@ -166,7 +166,7 @@ TEST_F(UploadCycleTest, NamesAreStoredBareAndShownEncoded) {
        std::vector<Case>{{"a b.txt", "a b.txt", "a&nbsp;b.txt"},
                          {"x<y>&.txt", "x<y>&.txt", "x&lt;y&gt;&amp;.txt"},
                          {"C:\\Documents and Settings\\me\\report.doc", "report.doc", "report.doc"},
-                         {"dir/sub/slash.txt", "slash.txt", "slash.txt"},
+                         {"dir/sub/slash.txt", "slash.txt", "dir/sub/slash.txt"},
                          {"empty.dat", "empty.dat", "empty.dat"}}) {
     std::string data = c.stored == "empty.dat" ? "" : "data of " + c.stored;
     std::string page = Post({{"FileUpload", c.posted, data}});

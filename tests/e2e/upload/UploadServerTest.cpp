@@ -131,8 +131,8 @@ TEST_F(UploadServerTest, TwoFilesAreStoredAndShown) {
   EXPECT_EQ(Stored("b.txt"), "second");
 }
 
-// The client's file name as browsers and curl send it, stored under its last part and shown
-// HTML-encoded.
+// The client's file name as browsers and curl send it: stored under its last part, shown
+// HTML-encoded as the upload names it (without what comes before a backslash or colon).
 TEST_F(UploadServerTest, NamesAreStoredBareAndShownEncoded) {
   struct Case {
     std::string sent, stored, shown;
@@ -143,7 +143,7 @@ TEST_F(UploadServerTest, NamesAreStoredBareAndShownEncoded) {
              "spaces"},
         Case{"x<y>&.txt", "x<y>&.txt", "x&lt;y&gt;&amp;.txt", "markup"},
         Case{"C:\\Documents and Settings\\me\\report.doc", "report.doc", "report.doc", "windows"},
-        Case{"dir/sub/slash.txt", "slash.txt", "slash.txt", "slashes"},
+        Case{"dir/sub/slash.txt", "slash.txt", "dir/sub/slash.txt", "slashes"},
         Case{"empty.dat", "empty.dat", "empty.dat", ""}}) {
     std::string page = Curl({"-F", "FileUpload=@" + Local("posted", c.data) + ";filename=" + c.sent,
                              "-F", "FileUpload2=@/dev/null;filename=", URL() + "It"});
