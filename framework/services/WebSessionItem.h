@@ -1,9 +1,12 @@
 // TcxWebSessionItem: one session in the store, and the session status.
 //
 // A value class: the store keeps the items, and hands out copies (a script's view of an item
-// stays valid while other threads change the store).
+// stays valid while other threads change the store). The touch time alone may change while
+// other threads read the item: requests of a known session touch it under the store's read
+// lock.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "framework/services/WebNamedVariants.h"
@@ -21,13 +24,16 @@ class TcxWebSessionItem {
   // A new session: no values, started and last touched at `now`, never timing out.
   TcxWebSessionItem(std::string id, TDateTime now)
       : id_(std::move(id)), lastTouchTime_(now), startTime_(now) {}
+  TcxWebSessionItem(const TcxWebSessionItem& other);
+  TcxWebSessionItem& operator=(const TcxWebSessionItem& other);
 
   const std::string& ID() const { return id_; }
   TcxWebNamedVariants& Values() { return values_; }
   const TcxWebNamedVariants& Values() const { return values_; }
   TDateTime StartTime() const { return startTime_; }
-  TDateTime LastTouchTime() const { return lastTouchTime_; }
-  void SetLastTouchTime(TDateTime time) { lastTouchTime_ = time; }
+  TDateTime LastTouchTime() const { return lastTouchTime_.load(std::memory_order_relaxed); }
+  // Moves the touch time on to `time`, never back (touches may race).
+  void Touch(TDateTime time);
   TcxWebSessionStatus Status() const { return status_; }
   void SetStatus(TcxWebSessionStatus status) { status_ = status; }
   // Minutes of inactivity after which the session expires; -1: never.
@@ -52,7 +58,7 @@ class TcxWebSessionItem {
 
   std::string id_;
   TcxWebNamedVariants values_;
-  TDateTime lastTouchTime_;
+  std::atomic<TDateTime> lastTouchTime_;
   TDateTime startTime_;
   TcxWebSessionStatus status_ = wssStarting;
   int timeoutMinutes_ = -1;

@@ -13,52 +13,69 @@ TcxWebSessions::TcxWebSessions() : clock_(Now) {}
 
 TcxWebSessionItem* TcxWebSessions::Find(const std::string& id) const {
   const auto found = ids_.find(id);
-  return found == ids_.end() ? nullptr : items_.at(found->second).get();
+  return found == ids_.end() ? nullptr : items_.at(found->second).item.get();
 }
 
 void TcxWebSessions::Remove(TNumber number) {
-  const auto found = items_.find(number);
-  if (found == items_.end()) return;  // a restarted session's old item went already
-  const TcxWebSessionItem& item = *found->second;
-  if (!item.IsActive()) {
-    --ended_;
-  } else if (item.TimeoutMinutes() != -1) {
-    expiries_.erase({item.ExpTime(), number});
-  }
+  if (!items_.contains(number)) return;  // a restarted session's old item went already
+  Unschedule(number);
+  const TcxWebSessionItem& item = Item(number);
+  if (!item.IsActive()) --ended_;
   due_.erase(number);
   ids_.erase(item.ID());
-  items_.erase(found);
+  items_.erase(number);
 }
 
-void TcxWebSessions::Reschedule(TNumber number, TcxWebSessionItem& item,
+void TcxWebSessions::Schedule(TNumber number) {
+  Entry& entry = items_.at(number);
+  if (!entry.item->IsActive() || entry.item->TimeoutMinutes() == -1) return;
+  entry.scheduled = entry.item->ExpTime();
+  expiries_.insert({*entry.scheduled, number});
+}
+
+void TcxWebSessions::Unschedule(TNumber number) {
+  Entry& entry = items_.at(number);
+  if (!entry.scheduled) return;
+  expiries_.erase({*entry.scheduled, number});
+  entry.scheduled.reset();
+}
+
+void TcxWebSessions::Reschedule(TNumber number,
                                 const std::function<void(TcxWebSessionItem&)>& change) {
-  if (item.IsActive() && item.TimeoutMinutes() != -1) expiries_.erase({item.ExpTime(), number});
-  change(item);
-  if (item.IsActive() && item.TimeoutMinutes() != -1) expiries_.insert({item.ExpTime(), number});
+  Unschedule(number);
+  change(Item(number));
+  Schedule(number);
 }
 
-void TcxWebSessions::End(TNumber number, TcxWebSessionItem& item,
-                         const std::function<void(TcxWebSessionItem&)>& end) {
+void TcxWebSessions::End(TNumber number, const std::function<void(TcxWebSessionItem&)>& end) {
+  TcxWebSessionItem& item = Item(number);
   if (!item.IsActive()) {
     end(item);
     return;
   }
-  if (item.TimeoutMinutes() != -1) expiries_.erase({item.ExpTime(), number});
+  Unschedule(number);
   end(item);
   ++ended_;
   due_.insert(number);
 }
 
-bool TcxWebSessions::EvaluateExpiry(TNumber number, TcxWebSessionItem& item, TDateTime now) {
+bool TcxWebSessions::EvaluateExpiry(TNumber number, TDateTime now) {
+  TcxWebSessionItem& item = Item(number);
   if (item.IsActive() && item.TimeoutMinutes() != -1 && now > item.ExpTime())
-    End(number, item, [now](TcxWebSessionItem& ending) { ending.EvaluateExpiry(now); });
+    End(number, [now](TcxWebSessionItem& ending) { ending.EvaluateExpiry(now); });
   return item.Expired();
+}
+
+bool TcxWebSessions::ExpiryDue(TDateTime now) const {
+  return !expiries_.empty() && now > expiries_.begin()->first;
 }
 
 void TcxWebSessions::ExpireDue(TDateTime now) {
   while (ExpiryDue(now)) {
     const TNumber number = expiries_.begin()->second;
-    EvaluateExpiry(number, *items_.at(number), now);
+    // Touched since it was scheduled: its place moves on to its expiry time, which is not
+    // before now.
+    if (!EvaluateExpiry(number, now)) Reschedule(number, [](TcxWebSessionItem&) {});
   }
 }
 
@@ -79,14 +96,25 @@ bool TcxWebSessions::Exists(const std::string& id) {
 }
 
 bool TcxWebSessions::Touch(const std::string& id) {
+  {
+    // Every request of a known session touches it: readers alone, unless it has timed out.
+    ReadGuard read(lock_);
+    TcxWebSessionItem* item = Find(id);
+    if (item == nullptr || !item->IsActive()) return false;
+    const TDateTime now = clock_();
+    if (item->TimeoutMinutes() == -1 || now <= item->ExpTime()) {
+      item->Touch(now);
+      return true;
+    }
+  }
   WriteGuard write(lock_);
   TcxWebSessionItem* item = Find(id);
   if (item == nullptr) return false;
-  const TNumber number = NumberOf(id);
   const TDateTime now = clock_();
-  // CheckSessions may have run before the session timed out.
-  if (EvaluateExpiry(number, *item, now) || !item->IsActive()) return false;
-  Reschedule(number, *item, [now](TcxWebSessionItem& touched) { touched.SetLastTouchTime(now); });
+  // CheckSessions may have run before the session timed out, and another request may have
+  // touched it since the look above.
+  if (EvaluateExpiry(NumberOf(id), now) || !item->IsActive()) return false;
+  item->Touch(now);
   return true;
 }
 
@@ -104,7 +132,7 @@ void TcxWebSessions::StartSession(std::string& id, IcxWebSessionEvents& events) 
     Remove(NumberOf(id));
   }
   const TNumber number = nextNumber_++;
-  items_.emplace(number, std::make_unique<TcxWebSessionItem>(id, clock_()));
+  items_.emplace(number, Entry{std::make_unique<TcxWebSessionItem>(id, clock_()), std::nullopt});
   ids_.emplace(id, number);
   due_.insert(number);  // its start event
 }
@@ -113,7 +141,7 @@ bool TcxWebSessions::Terminate(const std::string& id) {
   WriteGuard write(lock_);
   TcxWebSessionItem* item = Find(id);
   if (item == nullptr) return false;
-  End(NumberOf(id), *item, [](TcxWebSessionItem& ending) { ending.SetTerminated(true); });
+  End(NumberOf(id), [](TcxWebSessionItem& ending) { ending.SetTerminated(true); });
   return true;
 }
 
@@ -131,8 +159,8 @@ int TcxWebSessions::GetTimeout(const std::string& id) {
 
 void TcxWebSessions::SetTimeout(const std::string& id, int minutes) {
   WriteGuard write(lock_);
-  if (TcxWebSessionItem* item = Find(id)) {
-    Reschedule(NumberOf(id), *item,
+  if (Find(id) != nullptr) {
+    Reschedule(NumberOf(id),
                [minutes](TcxWebSessionItem& changed) { changed.SetTimeoutMinutes(minutes); });
   }
 }
@@ -151,10 +179,6 @@ void TcxWebSessions::SetValue(const std::string& id, std::string_view name, Vari
 int TcxWebSessions::ActiveCount() {
   ReadGuard read(lock_);
   return static_cast<int>(items_.size()) - ended_;
-}
-
-bool TcxWebSessions::ExpiryDue(TDateTime now) const {
-  return !expiries_.empty() && now > expiries_.begin()->first;
 }
 
 bool TcxWebSessions::CheckSessions() {
@@ -179,7 +203,7 @@ void TcxWebSessions::UpdateSessions(IcxWebSessionEvents& events) {
   // sessions whose events were raised already.
   while (!due_.empty()) {
     const TNumber number = *due_.begin();
-    TcxWebSessionItem& item = *items_.at(number);
+    TcxWebSessionItem& item = Item(number);
     RaiseEvents(item, events);
     due_.erase(number);
     if (item.Status() == wssTerminated) finished_.push_back(number);
@@ -197,7 +221,7 @@ TcxWebSessionItem TcxWebSessions::Items(int index) {
   ReadGuard read(lock_);
   if (index < 0 || index >= static_cast<int>(items_.size()))
     throw EListError(Format(msg::kListIndexError, {index}));
-  return *std::next(items_.begin(), index)->second;
+  return *std::next(items_.begin(), index)->second.item;
 }
 
 int TcxWebSessions::MaxSessions() {

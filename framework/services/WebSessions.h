@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,22 +95,31 @@ class TcxWebSessions {
  private:
   // Items are numbered in the order they were made.
   using TNumber = uint64_t;
-  // An active item with a time-out, by the time it expires at.
+  // An entry of the expiry index: a time at or before the item's expiry time, and the item.
   using TExpiry = std::pair<TDateTime, TNumber>;
+  struct Entry {
+    std::unique_ptr<TcxWebSessionItem> item;
+    // The item's time in the expiry index, for an active item with a time-out. Touches under
+    // the read lock leave it behind the expiry time; ExpireDue moves it on when it comes up.
+    std::optional<TDateTime> scheduled;
+  };
 
   TcxWebSessionItem* Find(const std::string& id) const;
   TNumber NumberOf(const std::string& id) const { return ids_.at(id); }
+  TcxWebSessionItem& Item(TNumber number) const { return *items_.at(number).item; }
   void Remove(TNumber number);
-  // Changes the item's touch time or time-out, keeping the expiry index right.
-  void Reschedule(TNumber number, TcxWebSessionItem& item,
-                  const std::function<void(TcxWebSessionItem&)>& change);
+  // Puts the item into the expiry index at its expiry time, if it is active and times out.
+  void Schedule(TNumber number);
+  // Takes the item out of the expiry index.
+  void Unschedule(TNumber number);
+  // Changes the item's time-out, keeping the expiry index right.
+  void Reschedule(TNumber number, const std::function<void(TcxWebSessionItem&)>& change);
   // Ends the active item as `end` does (expiring or terminating it) and notes that its events
   // are due.
-  void End(TNumber number, TcxWebSessionItem& item,
-           const std::function<void(TcxWebSessionItem&)>& end);
+  void End(TNumber number, const std::function<void(TcxWebSessionItem&)>& end);
   // Ends the item when it has timed out at `now`; true when it is expired.
-  bool EvaluateExpiry(TNumber number, TcxWebSessionItem& item, TDateTime now);
-  // True when an item has timed out at `now`.
+  bool EvaluateExpiry(TNumber number, TDateTime now);
+  // True when the expiry index holds an item that may have timed out at `now`.
   bool ExpiryDue(TDateTime now) const;
   // Ends every item that has timed out at `now`.
   void ExpireDue(TDateTime now);
@@ -118,7 +128,7 @@ class TcxWebSessions {
 
   TMultiReadExclusiveWriteSynchronizer lock_;
   int maxSessions_ = -1;
-  std::map<TNumber, std::unique_ptr<TcxWebSessionItem>> items_;
+  std::map<TNumber, Entry> items_;
   TNumber nextNumber_ = 0;
   std::unordered_map<std::string, TNumber> ids_;
   std::set<TExpiry> expiries_;
