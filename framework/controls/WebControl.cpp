@@ -44,9 +44,7 @@ TComponent* PageModuleOwner(TComponent* owner) {
 }
 
 void LoadLines(TStrings& lines, TStream& stream) {
-  std::string text(static_cast<size_t>(stream.Remaining()), '\0');
-  stream.ReadBuffer(text.data(), text.size());
-  lines.SetText(text);
+  lines.SetText(ReadRemaining(stream));
 }
 
 void AddEntry(TStrings& lines, std::string_view name, std::string_view value) {

@@ -15,9 +15,6 @@
 namespace qs {
 namespace {
 
-// Deeper nesting than any design needs, as the component reader allows; it keeps damaged input
-// from exhausting the stack.
-constexpr int kMaxNesting = 200;
 constexpr size_t kMaxRecordData = 0xFFFF;
 
 enum TcxPatchKind : uint8_t { pkInsert = 0, pkDelete = 1, pkReplace = 2 };
@@ -31,7 +28,7 @@ enum TcxPatchKind : uint8_t { pkInsert = 0, pkDelete = 1, pkReplace = 2 };
 }
 
 void Nest(int depth) {
-  if (depth > kMaxNesting) InvalidImage();
+  if (depth > kMaxValueNesting) InvalidImage();
 }
 
 bool IsBoolean(uint8_t type) {
@@ -40,16 +37,7 @@ bool IsBoolean(uint8_t type) {
 }
 
 bool IsIntegerType(uint8_t type) {
-  auto t = static_cast<TValueType>(type);
-  return t == TValueType::vaInt8 || t == TValueType::vaInt16 || t == TValueType::vaInt32 ||
-         t == TValueType::vaInt64;
-}
-
-// The whole rest of a stream, from its position.
-std::string ReadRest(TStream& stream) {
-  std::string bytes(static_cast<size_t>(std::max<int64_t>(stream.Remaining(), 0)), '\0');
-  stream.ReadBuffer(bytes.data(), bytes.size());
-  return bytes;
+  return IsIntegerType(static_cast<TValueType>(type));
 }
 
 // A position in a block of stream bytes. Every read checks the end first.
@@ -599,15 +587,15 @@ TcxComparator::TcxComparator(TComponent& module)
       }()) {}
 
 void TcxComparator::Compare(TStream& current, TStream& design, TStream& output) {
-  std::string currentBytes = ReadRest(current);
-  std::string designBytes = ReadRest(design);
+  std::string currentBytes = ReadRemaining(current);
+  std::string designBytes = ReadRemaining(design);
   items_.Clear();
   output.WriteBuffer(Walk(*this, currentBytes, designBytes).Run());
 }
 
 void TcxComparator::Apply(TStream& patch, TStream& design, TStream& output) {
-  std::string patchBytes = ReadRest(patch);
-  std::string designBytes = ReadRest(design);
+  std::string patchBytes = ReadRemaining(patch);
+  std::string designBytes = ReadRemaining(design);
   Cursor records(patchBytes);
   Cursor source(designBytes);
   int64_t written = 0;

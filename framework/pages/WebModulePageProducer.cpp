@@ -62,9 +62,7 @@ std::string TcxWebModulePageProducer::ContentFromStream(TStream& stream) {
   Assert(module_ != nullptr, "Page producer without module");
   TemporaryOwnership ownership(*this, module_);
   TcxWebHTMLProd production(*module_);
-  std::string templateText(static_cast<size_t>(stream.Remaining()), '\0');
-  stream.ReadBuffer(templateText.data(), templateText.size());
-  production.Parse(ProduceScript(templateText));
+  production.Parse(ProduceScript(ReadRemaining(stream)));
   std::string page;
   production.Render(page);
   return page;

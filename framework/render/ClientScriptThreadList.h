@@ -31,11 +31,6 @@ class TcxMultiThreadList {
     std::lock_guard lock(mutex_);
     entries_.clear();
   }
-  // The number of threads that have an entry.
-  std::size_t Count() const {
-    std::lock_guard lock(mutex_);
-    return entries_.size();
-  }
 
  private:
   mutable std::mutex mutex_;

@@ -5,16 +5,8 @@
 namespace qs::detail {
 
 int64_t TFontFace::TextAdvance(std::string_view text) const {
-  std::u16string units = Utf8ToUtf16(text);
   int64_t total = 0;
-  for (size_t i = 0; i < units.size(); ++i) {
-    char32_t cp = units[i];
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] < 0xE000) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
-    }
-    total += Advance(cp);
-  }
+  for (size_t i = 0; i < text.size();) total += Advance(DecodeUtf8(text, i));
   return total;
 }
 

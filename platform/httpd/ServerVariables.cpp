@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/httpd/URLPaths.h"
+#include "platform/isapi/Isapi.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace qs {
@@ -93,14 +94,6 @@ std::string TranslatePath(const std::filesystem::path& root, std::string_view ur
   while (urlPath.starts_with('/')) urlPath.remove_prefix(1);
   if (!urlPath.empty()) path += (path == "/" ? "" : "/") + std::string(urlPath);
   return path;
-}
-
-std::string HeaderVariableName(std::string_view header) {
-  std::string name = "HTTP_" + UpperCase(header);
-  for (char& c : name) {
-    if (c == '-') c = '_';
-  }
-  return name;
 }
 
 }  // namespace qs

@@ -28,7 +28,5 @@ std::optional<std::string> ServerVariable(const HttpRequest& request, const Isap
 // The URL path below the root, "/srv/www" + "/It" = "/srv/www/It"; "" for a path with a ".."
 // segment, which must not lead out of the root.
 std::string TranslatePath(const std::filesystem::path& root, std::string_view urlPath);
-// The variable name of a header: "HTTP_" and the name in upper case with "-" as "_".
-std::string HeaderVariableName(std::string_view header);
 
 }  // namespace qs

@@ -32,11 +32,6 @@ void WorkerPool::Shutdown() {
   }
 }
 
-size_t WorkerPool::Queued() const {
-  std::lock_guard lock(mutex_);
-  return jobs_.size();
-}
-
 void WorkerPool::Run() {
   for (;;) {
     std::function<void()> job;

@@ -28,8 +28,6 @@ class WorkerPool {
   bool Submit(std::function<void()> job);
   // Refuses further jobs, lets the threads run every queued job and joins them.
   void Shutdown();
-  // Jobs waiting for a thread.
-  size_t Queued() const;
 
  private:
   void Run();

@@ -38,6 +38,10 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/SysUtils.h"
 
 namespace qs {
 
@@ -195,6 +199,14 @@ inline DWORD GetLastError() {
 // Sets the reason a server function fails with.
 inline void SetLastError(DWORD error) {
   errno = static_cast<int>(error);
+}
+
+// The server variable that holds a request header: "HTTP_" and its name in upper case, with
+// "_" for "-" ("X-Test" is HTTP_X_TEST).
+inline std::string HeaderVariableName(std::string_view header) {
+  std::string name = "HTTP_";
+  for (char c : header) name += c == '-' ? '_' : UpCase(c);
+  return name;
 }
 
 }  // namespace qs

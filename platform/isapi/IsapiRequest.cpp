@@ -100,9 +100,7 @@ std::string TISAPIRequest::GetServerVariable(std::string_view name) const {
 }
 
 std::string TISAPIRequest::GetFieldByName(std::string_view name) const {
-  std::string variable = "HTTP_" + UpperCase(name);
-  std::replace(variable.begin(), variable.end(), '-', '_');
-  return GetServerVariable(variable);
+  return GetServerVariable(HeaderVariableName(name));
 }
 
 std::string TISAPIRequest::GetVariable(int index) const {

@@ -34,6 +34,16 @@ enum class TValueType : uint8_t {
 };
 inline constexpr uint8_t kLastValueType = 20;
 
+// Deeper nesting of values and components than any design needs; readers refuse it, so that
+// damaged input cannot exhaust the stack.
+inline constexpr int kMaxValueNesting = 200;
+
+// True for the four integer value types.
+inline bool IsIntegerType(TValueType t) {
+  return t == TValueType::vaInt8 || t == TValueType::vaInt16 || t == TValueType::vaInt32 ||
+         t == TValueType::vaInt64;
+}
+
 // How the bytes after a value's type byte are laid out: what readers go by that pass over a
 // value without reading it.
 enum class TValueLayout : uint8_t {

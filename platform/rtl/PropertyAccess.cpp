@@ -9,10 +9,6 @@
 
 namespace qs {
 
-const TPropInfo* GetPropInfo(const TObject* instance, std::string_view name) {
-  return instance->ClassType().FindProperty(name);
-}
-
 TObject* ResolvePropOwner(TObject* instance, std::string_view path, std::string_view& last) {
   TObject* target = instance;
   last = path;
@@ -32,17 +28,6 @@ TPropTarget ResolvePropPath(TObject* instance, std::string_view path) {
   const TPropInfo* prop = target != nullptr ? target->ClassType().FindProperty(last) : nullptr;
   if (prop == nullptr) throw EReadError(Format(msg::kUnknownProperty, {path}));
   return {target, prop};
-}
-
-TPropValue GetPropValue(TObject* instance, std::string_view path) {
-  TPropTarget t = ResolvePropPath(instance, path);
-  return t.prop->Get(t.instance);
-}
-
-void SetPropValue(TObject* instance, std::string_view path, const TPropValue& value) {
-  TPropTarget t = ResolvePropPath(instance, path);
-  if (!t.prop->IsWritable()) throw EReadError(msg::kPropertyReadOnly);
-  t.prop->Set(t.instance, value);
 }
 
 std::string SetToString(const TEnumInfo& elements, uint64_t bits) {

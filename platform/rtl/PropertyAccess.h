@@ -1,4 +1,4 @@
-// Published-property access by name, as typed values and as text.
+// Published-property access by name and dotted path, as text.
 //
 //   SetPropText(button, "Caption", "Upload File");
 //   SetPropText(button, "Font.Size", "12");              // dotted paths reach sub-objects
@@ -16,9 +16,6 @@ namespace qs {
 
 class TComponent;
 
-// The published property of that name (case-insensitive), or nullptr.
-const TPropInfo* GetPropInfo(const TObject* instance, std::string_view name);
-
 // Follows the dotted path's leading names through class properties to the object that holds
 // its last name, which is returned in last; nullptr when a step is missing or nil.
 TObject* ResolvePropOwner(TObject* instance, std::string_view path, std::string_view& last);
@@ -30,10 +27,6 @@ struct TPropTarget {
   const TPropInfo* prop;
 };
 TPropTarget ResolvePropPath(TObject* instance, std::string_view path);
-
-TPropValue GetPropValue(TObject* instance, std::string_view path);
-// Raises EReadError "Property is read-only" for a property without setter.
-void SetPropValue(TObject* instance, std::string_view path, const TPropValue& value);
 
 // The value as text: integers in decimal (or their identifier), characters as themselves,
 // enumerations by name, sets as "[a,b]", floats by FloatToStr, components by name, events by

@@ -21,16 +21,9 @@ namespace qs {
 namespace {
 
 constexpr size_t kBufferSize = 4096;
-// Deeper nesting than any design needs; it keeps damaged input from exhausting the stack.
-constexpr int kMaxNesting = 200;
 
 [[noreturn]] void InvalidValue() {
   throw EReadError(msg::kInvalidPropertyValue);
-}
-
-bool IsIntegerType(TValueType t) {
-  return t == TValueType::vaInt8 || t == TValueType::vaInt16 || t == TValueType::vaInt32 ||
-         t == TValueType::vaInt64;
 }
 
 bool ClassNamed(const TClassInfo* cls, std::string_view name) {
@@ -111,7 +104,7 @@ void TReader::InvalidImage() const {
 }
 
 void TReader::EnterNesting() {
-  if (++depth_ > kMaxNesting) InvalidImage();
+  if (++depth_ > kMaxValueNesting) InvalidImage();
 }
 
 namespace {

@@ -79,22 +79,6 @@ void TStream::WriteBuffer(const void* buffer, size_t count) {
   }
 }
 
-int64_t TStream::CopyFrom(TStream& source, int64_t count) {
-  if (count == 0) {
-    source.SetPosition(0);
-    count = source.Size();
-  }
-  char buffer[64 * 1024];
-  int64_t left = count;
-  while (left > 0) {
-    size_t n = static_cast<size_t>(std::min<int64_t>(left, sizeof buffer));
-    source.ReadBuffer(buffer, n);
-    WriteBuffer(buffer, n);
-    left -= static_cast<int64_t>(n);
-  }
-  return count;
-}
-
 size_t TPointerStream::Read(void* buffer, size_t count) {
   const size_t from = pos_;
   const size_t n = ReadFrom(data_, size_, pos_, buffer, count);
@@ -142,10 +126,6 @@ void TMemoryStream::LoadFromStream(TStream& source) {
   pos_ = 0;
 }
 
-void TMemoryStream::SaveToStream(TStream& destination) const {
-  if (!data_.empty()) destination.WriteBuffer(data_.data(), data_.size());
-}
-
 size_t TStringStream::Read(void* buffer, size_t count) {
   return ReadFrom(reinterpret_cast<const uint8_t*>(data_.data()), data_.size(), pos_, buffer,
                   count);
@@ -164,12 +144,10 @@ void TStringStream::SetSize(int64_t size) {
   Resize(data_, pos_, size);
 }
 
-std::string TStringStream::ReadString(size_t count) {
-  if (pos_ >= data_.size()) return {};
-  size_t n = std::min(count, data_.size() - pos_);
-  std::string text = data_.substr(pos_, n);
-  pos_ += n;
-  return text;
+std::string ReadRemaining(TStream& stream) {
+  std::string bytes(static_cast<size_t>(std::max<int64_t>(stream.Remaining(), 0)), '\0');
+  stream.ReadBuffer(bytes.data(), bytes.size());
+  return bytes;
 }
 
 }  // namespace qs

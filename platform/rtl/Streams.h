@@ -41,9 +41,6 @@ class TStream {
   // Writes exactly count bytes or raises EWriteError "Stream write error".
   void WriteBuffer(const void* buffer, size_t count);
   void WriteBuffer(std::string_view bytes) { WriteBuffer(bytes.data(), bytes.size()); }
-  // Copies count bytes from the source's position; count 0 copies the whole source from its
-  // beginning. Returns the number of bytes copied.
-  int64_t CopyFrom(TStream& source, int64_t count);
 };
 
 // A stream over a read-only block of memory that it does not own (resources, mapped files).
@@ -77,8 +74,6 @@ class TMemoryStream : public TStream {
   void Clear();
   // Replaces the content with the whole of the source.
   void LoadFromStream(TStream& source);
-  // Writes the whole content into the destination.
-  void SaveToStream(TStream& destination) const;
 
  private:
   std::vector<uint8_t> data_;
@@ -95,13 +90,13 @@ class TStringStream : public TStream {
   void SetSize(int64_t size) override;
 
   const std::string& DataString() const { return data_; }
-  // Reads up to count bytes from the position as text.
-  std::string ReadString(size_t count);
-  void WriteString(std::string_view text) { WriteBuffer(text); }
 
  private:
   std::string data_;
   size_t pos_ = 0;
 };
+
+// The rest of the stream from its position, read whole; empty at or past the end.
+std::string ReadRemaining(TStream& stream);
 
 }  // namespace qs

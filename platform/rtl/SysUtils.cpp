@@ -15,10 +15,6 @@
 namespace qs {
 namespace {
 
-char UpperChar(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 char LowerChar(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -38,7 +34,7 @@ bool IsLetter(char c) {
 int DigitValue(char c, bool hex) {
   if (IsDigit(c)) return c - '0';
   if (!hex) return -1;
-  char upper = UpperChar(c);
+  char upper = UpCase(c);
   return upper >= 'A' && upper <= 'F' ? upper - 'A' + 10 : -1;
 }
 
@@ -152,6 +148,10 @@ std::string IntToStr(int64_t value) {
   return std::to_string(value);
 }
 
+char UpCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -252,7 +252,7 @@ bool StrToBool(std::string_view text) {
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+    if (UpCase(a[i]) != UpCase(b[i])) return false;
   }
   return true;
 }
@@ -261,7 +261,7 @@ int CompareText(std::string_view a, std::string_view b) {
   const size_t common = std::min(a.size(), b.size());
   for (size_t i = 0; i < common; ++i) {
     int difference =
-        static_cast<unsigned char>(UpperChar(a[i])) - static_cast<unsigned char>(UpperChar(b[i]));
+        static_cast<unsigned char>(UpCase(a[i])) - static_cast<unsigned char>(UpCase(b[i]));
     if (difference != 0) return difference;
   }
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
@@ -269,7 +269,7 @@ int CompareText(std::string_view a, std::string_view b) {
 
 std::string UpperCase(std::string_view text) {
   std::string result(text);
-  for (char& c : result) c = UpperChar(c);
+  for (char& c : result) c = UpCase(c);
   return result;
 }
 
@@ -345,7 +345,7 @@ size_t CaseInsensitiveHash::operator()(std::string_view text) const {
   // FNV-1a over the upper-cased bytes.
   uint64_t hash = 14695981039346656037ull;
   for (char c : text) {
-    hash ^= static_cast<unsigned char>(UpperChar(c));
+    hash ^= static_cast<unsigned char>(UpCase(c));
     hash *= 1099511628211ull;
   }
   return static_cast<size_t>(hash);

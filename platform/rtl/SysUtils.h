@@ -20,6 +20,8 @@ namespace qs {
 
 // Decimal text of the value, "-" for negatives.
 std::string IntToStr(int64_t value);
+// The ASCII upper case of the character, as CompareText compares; other bytes stay.
+char UpCase(char c);
 // The value of a hexadecimal digit of either case; -1 for any other character.
 int HexDigitValue(char c);
 namespace detail {

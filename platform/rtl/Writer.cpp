@@ -116,12 +116,6 @@ void TWriter::WriteWideString(std::string_view utf8) {
   for (char16_t unit : wide) PutLittleEndian(stream_, unit, 2);
 }
 
-void TWriter::WriteUTF8String(std::string_view text) {
-  WriteValue(TValueType::vaUTF8String);
-  PutLittleEndian(stream_, static_cast<uint32_t>(text.size()), 4);
-  stream_.WriteBuffer(text);
-}
-
 void TWriter::WriteIdent(std::string_view ident) {
   if (SameText(ident, "False")) {
     WriteValue(TValueType::vaFalse);

@@ -53,7 +53,6 @@ class TWriter : public TFiler {
   void WriteString(std::string_view text);
   // UTF-8 text written as UTF-16 (vaWString).
   void WriteWideString(std::string_view utf8);
-  void WriteUTF8String(std::string_view text);
   // An identifier; "False", "True", "nil" and "Null" (any letter case) become their own types.
   void WriteIdent(std::string_view ident);
   void WriteSet(const std::vector<std::string>& names);

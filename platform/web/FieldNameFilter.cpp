@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/web/HTTPEncoding.h"
 
 namespace qs {
@@ -19,9 +20,7 @@ constexpr uint64_t kFnvOffset = 0xCBF29CE484222325u;
 constexpr uint64_t kFnvPrime = 0x100000001B3u;
 
 uint64_t HashStep(uint64_t hash, char c) {
-  // Upper case, as CompareText compares.
-  const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  return (hash ^ static_cast<unsigned char>(upper)) * kFnvPrime;
+  return (hash ^ static_cast<unsigned char>(UpCase(c))) * kFnvPrime;
 }
 
 // The hash of the field's name (the decoded text before its first "="); none when it has none.

@@ -87,8 +87,7 @@ bool THTTPFieldList::FieldHasName(std::string_view field, std::string_view name)
   for (size_t matched = 0; pos < field.size(); ++matched) {
     const char c = decode_ ? HTTPDecodeNext(field, pos) : field[pos++];
     if (c == '=') return matched == name.size();
-    if (matched == name.size() || !SameText(std::string_view(&c, 1), name.substr(matched, 1)))
-      return false;
+    if (matched == name.size() || UpCase(c) != UpCase(name[matched])) return false;
   }
   return false;
 }

@@ -35,12 +35,6 @@ void ParseTagParams(std::string_view text, bool stripQuotes, TStrings& params) {
   flush();
 }
 
-std::string ReadRemaining(TStream& stream) {
-  std::string text(static_cast<size_t>(stream.Remaining()), '\0');
-  stream.ReadBuffer(text.data(), text.size());
-  return text;
-}
-
 struct ScriptProductionSetting {
   std::mutex lock;
   std::shared_ptr<const TScriptProduction> production;

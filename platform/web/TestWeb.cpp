@@ -79,22 +79,13 @@ std::string TTestWebResponse::SentHeader(std::string_view name) const {
   return {};
 }
 
-std::vector<std::string> TTestWebResponse::SentHeaderValues(std::string_view name) const {
-  std::vector<std::string> values;
-  for (const THeaderField& field : sentHeaders_)
-    if (SameText(field.Name, name)) values.push_back(field.Value);
-  return values;
-}
-
 void TTestWebResponse::DoSendResponse() {
   ++sentCount_;
   sentStatus_ = StatusCode();
   sentHeaders_ = HeaderFields();
   if (TStream* stream = ContentStream()) {
-    std::string bytes(static_cast<size_t>(stream->Size()), '\0');
     stream->SetPosition(0);
-    stream->ReadBuffer(bytes.data(), bytes.size());
-    sentContent_ = std::move(bytes);
+    sentContent_ = ReadRemaining(*stream);
   } else {
     sentContent_ = Content();
   }

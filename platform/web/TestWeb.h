@@ -69,8 +69,6 @@ class TTestWebResponse : public TWebResponse {
   const std::vector<THeaderField>& SentHeaders() const { return sentHeaders_; }
   // The value of the first sent header with that name (case-insensitive); "" when none.
   std::string SentHeader(std::string_view name) const;
-  // The values of every sent header with that name, in order.
-  std::vector<std::string> SentHeaderValues(std::string_view name) const;
   const std::string& SentContent() const { return sentContent_; }
 
  protected:

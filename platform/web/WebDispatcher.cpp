@@ -1,16 +1,11 @@
 #include "platform/web/WebDispatcher.h"
 
-#include <cctype>
-
 #include "platform/rtl/PropertyTable.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/web/WebResponse.h"
 
 namespace qs {
 namespace {
-
-char Folded(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
 
 // "*" matches any run of characters; the rest compares without letter case.
 bool MatchesMask(std::string_view mask, std::string_view text) {
@@ -20,7 +15,7 @@ bool MatchesMask(std::string_view mask, std::string_view text) {
     if (m < mask.size() && mask[m] == '*') {
       starMask = m++;
       starText = t;
-    } else if (m < mask.size() && Folded(mask[m]) == Folded(text[t])) {
+    } else if (m < mask.size() && UpCase(mask[m]) == UpCase(text[t])) {
       ++m;
       ++t;
     } else if (starMask != std::string_view::npos) {
