@@ -122,10 +122,15 @@ void TcxWebControl::NotifyBounds() {
 }
 
 void TcxWebControl::ConstrainBounds(int&, int&, int& height, int& width) {
-  if (GetMaxWidth() > 0 && GetMaxWidth() < width) width = GetMaxWidth();
-  if (GetMinWidth() > 0 && width < GetMinWidth()) width = GetMinWidth();
-  if (GetMaxHeight() > 0 && GetMaxHeight() < height) height = GetMaxHeight();
-  if (GetMinHeight() > 0 && height < GetMinHeight()) height = GetMinHeight();
+  // Each limit once: an auto-sized label measures its text for them.
+  const int maxWidth = GetMaxWidth();
+  const int minWidth = GetMinWidth();
+  const int maxHeight = GetMaxHeight();
+  const int minHeight = GetMinHeight();
+  if (maxWidth > 0 && maxWidth < width) width = maxWidth;
+  if (minWidth > 0 && width < minWidth) width = minWidth;
+  if (maxHeight > 0 && maxHeight < height) height = maxHeight;
+  if (minHeight > 0 && height < minHeight) height = minHeight;
 }
 
 void TcxWebControl::UpdateBounds() {

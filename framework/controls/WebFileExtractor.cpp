@@ -194,27 +194,31 @@ std::optional<TMultipartScanner> ScanBody(TWebRequest& request) {
   return TMultipartScanner(request.Content(), request.ContentFields().Strings(0));
 }
 
-}  // namespace
-
-bool TWebFileExtractor::HasFile(std::string_view fieldName, TWebRequest* request) {
-  std::optional<TMultipartScanner> scanner = ScanBody(RequestOrCurrent(request));
-  if (!scanner) return false;
-  while (scanner->NextNamedPart(fieldName)) {
-    if (!scanner->ReadFileName().empty()) return true;
+// HasFile's scan from where the scanner stands: whether a further part of that name has a
+// file name.
+bool FindsFile(TMultipartScanner scanner, std::string_view fieldName) {
+  while (scanner.NextNamedPart(fieldName)) {
+    if (!scanner.ReadFileName().empty()) return true;
   }
   return false;
 }
 
+}  // namespace
+
+bool TWebFileExtractor::HasFile(std::string_view fieldName, TWebRequest* request) {
+  std::optional<TMultipartScanner> scanner = ScanBody(RequestOrCurrent(request));
+  return scanner && FindsFile(std::move(*scanner), fieldName);
+}
+
 std::optional<TWebFilePart> TWebFileExtractor::ExtractPart(std::string_view fieldName,
                                                            TWebRequest* request) {
-  TWebRequest& current = RequestOrCurrent(request);
-  if (!HasFile(fieldName, &current)) return std::nullopt;
-  // The same scan as HasFile's up to the first part of that name, which is the one taken,
-  // whatever its file name.
-  std::optional<TMultipartScanner> scanner = ScanBody(current);
-  scanner->NextNamedPart(fieldName);
+  // One scan: the first part of that name is the one taken, whatever its file name, as long as
+  // HasFile holds; only when that first name is empty does HasFile's scan go on, on a copy.
+  std::optional<TMultipartScanner> scanner = ScanBody(RequestOrCurrent(request));
+  if (!scanner || !scanner->NextNamedPart(fieldName)) return std::nullopt;
   TWebFilePart part;
   part.fileName = std::string(scanner->ReadFileName());
+  if (part.fileName.empty() && !FindsFile(*scanner, fieldName)) return std::nullopt;
   part.data = scanner->ReadData();
   return part;
 }

@@ -26,7 +26,9 @@ bool TcxWebFileUpload::HasFile() const {
 
 TWebFile* TcxWebFileUpload::GetUploadedFile() {
   file_.reset();
-  if (HasFile()) file_ = std::make_unique<TWebFile>(Name());
+  // The file object scans the body as HasFile would and has no stream when there is no file.
+  auto file = std::make_unique<TWebFile>(Name());
+  if (file->Stream() != nullptr) file_ = std::move(file);
   return file_.get();
 }
 

@@ -57,6 +57,13 @@ void Require(bool ok) {
 }
 
 // Each part goes in with its length first, so no two different origins give the same input.
+// The HMAC algorithm, fetched once: each fetch searches the provider store under its lock, and
+// every page written or posted back computes a code. The algorithm may be shared by threads.
+EVP_MAC* Hmac() {
+  static const std::unique_ptr<EVP_MAC, MacDeleter> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
+  return mac.get();
+}
+
 void AddPart(EVP_MAC_CTX* context, std::string_view part) {
   std::array<unsigned char, 8> length;
   for (size_t i = 0; i < length.size(); ++i)
@@ -84,9 +91,9 @@ const TcxStateSignature& TcxStateSignature::Process() {
 }
 
 std::string TcxStateSignature::Code(std::string_view text, const TcxStateOrigin& origin) const {
-  std::unique_ptr<EVP_MAC, MacDeleter> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
+  EVP_MAC* mac = Hmac();
   Require(mac != nullptr);
-  std::unique_ptr<EVP_MAC_CTX, MacDeleter> context(EVP_MAC_CTX_new(mac.get()));
+  std::unique_ptr<EVP_MAC_CTX, MacDeleter> context(EVP_MAC_CTX_new(mac));
   Require(context != nullptr);
   char digest[] = "SHA256";
   OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),

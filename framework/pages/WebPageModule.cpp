@@ -134,10 +134,8 @@ void TcxCustomWebPageModule::CreateModule() {
   TcxCustomWebDataModule::CreateModule();
   constructing_ = false;
   if (!HasDesign() || InState(csDesigning)) return;
-  TWebContext* context = WebContext();
-  TWebRequest* request = context != nullptr ? &context->Request() : nullptr;
-  LoadState(PostBelongsTo(request, ClassName()) ? request->ContentFields().Values(kFormStateField)
-                                                : std::string());
+  LoadState(IsFirstRequest() ? std::string()
+                             : CurrentRequest()->ContentFields().Values(kFormStateField));
   DoCreateIfOldOrder();
 }
 

@@ -53,9 +53,4 @@ TDateTime TcxWebSessionItem::ExpTime() const {
   return (LastTouchTime() * 1440 + timeoutMinutes_) / 1440;
 }
 
-bool TcxWebSessionItem::EvaluateExpiry(TDateTime now) {
-  if (!terminated_ && timeoutMinutes_ != -1 && now > ExpTime()) SetExpired(true);
-  return expired_;
-}
-
 }  // namespace qs

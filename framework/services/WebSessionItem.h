@@ -50,8 +50,8 @@ class TcxWebSessionItem {
   bool IsActive() const { return !expired_ && !terminated_; }
   // LastTouchTime plus TimeoutMinutes minutes; 0 for a session that never times out.
   TDateTime ExpTime() const;
-  // Sets Expired when the session times out at `now`; true when it is expired.
-  bool EvaluateExpiry(TDateTime now);
+  // True when the session has a time-out and `now` is past its expiry time.
+  bool TimedOut(TDateTime now) const { return timeoutMinutes_ != -1 && now > ExpTime(); }
 
  private:
   void EndStatus();

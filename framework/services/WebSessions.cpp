@@ -1,5 +1,6 @@
 #include "framework/services/WebSessions.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "framework/services/Messages.h"
@@ -11,58 +12,56 @@ namespace qs {
 
 TcxWebSessions::TcxWebSessions() : clock_(Now) {}
 
-TcxWebSessionItem* TcxWebSessions::Find(const std::string& id) const {
+TcxWebSessions::TPlace TcxWebSessions::Find(const std::string& id) {
   const auto found = ids_.find(id);
-  return found == ids_.end() ? nullptr : items_.at(found->second).item.get();
+  return found == ids_.end() ? items_.end() : found->second;
 }
 
-void TcxWebSessions::Remove(TNumber number) {
-  if (!items_.contains(number)) return;  // a restarted session's old item went already
-  Unschedule(number);
-  const TcxWebSessionItem& item = Item(number);
-  if (!item.IsActive()) --ended_;
-  due_.erase(number);
-  ids_.erase(item.ID());
-  items_.erase(number);
+void TcxWebSessions::Remove(TPlace place) {
+  Unschedule(place);
+  if (!place->second.item->IsActive()) --ended_;
+  due_.erase(place->first);
+  ids_.erase(place->second.item->ID());
+  items_.erase(place);
 }
 
-void TcxWebSessions::Schedule(TNumber number) {
-  Entry& entry = items_.at(number);
+void TcxWebSessions::Schedule(TPlace place) {
+  Entry& entry = place->second;
   if (!entry.item->IsActive() || entry.item->TimeoutMinutes() == -1) return;
   entry.scheduled = entry.item->ExpTime();
-  expiries_.insert({*entry.scheduled, number});
+  expiries_.insert({*entry.scheduled, place->first});
 }
 
-void TcxWebSessions::Unschedule(TNumber number) {
-  Entry& entry = items_.at(number);
+void TcxWebSessions::Unschedule(TPlace place) {
+  Entry& entry = place->second;
   if (!entry.scheduled) return;
-  expiries_.erase({*entry.scheduled, number});
+  expiries_.erase({*entry.scheduled, place->first});
   entry.scheduled.reset();
 }
 
-void TcxWebSessions::Reschedule(TNumber number,
+void TcxWebSessions::Reschedule(TPlace place,
                                 const std::function<void(TcxWebSessionItem&)>& change) {
-  Unschedule(number);
-  change(Item(number));
-  Schedule(number);
+  Unschedule(place);
+  change(*place->second.item);
+  Schedule(place);
 }
 
-void TcxWebSessions::End(TNumber number, const std::function<void(TcxWebSessionItem&)>& end) {
-  TcxWebSessionItem& item = Item(number);
+void TcxWebSessions::End(TPlace place, const std::function<void(TcxWebSessionItem&)>& end) {
+  TcxWebSessionItem& item = *place->second.item;
   if (!item.IsActive()) {
     end(item);
     return;
   }
-  Unschedule(number);
+  Unschedule(place);
   end(item);
   ++ended_;
-  due_.insert(number);
+  due_.insert(place->first);
 }
 
-bool TcxWebSessions::EvaluateExpiry(TNumber number, TDateTime now) {
-  TcxWebSessionItem& item = Item(number);
-  if (item.IsActive() && item.TimeoutMinutes() != -1 && now > item.ExpTime())
-    End(number, [now](TcxWebSessionItem& ending) { ending.EvaluateExpiry(now); });
+bool TcxWebSessions::EvaluateExpiry(TPlace place, TDateTime now) {
+  TcxWebSessionItem& item = *place->second.item;
+  if (item.IsActive() && item.TimedOut(now))
+    End(place, [](TcxWebSessionItem& ending) { ending.SetExpired(true); });
   return item.Expired();
 }
 
@@ -72,10 +71,10 @@ bool TcxWebSessions::ExpiryDue(TDateTime now) const {
 
 void TcxWebSessions::ExpireDue(TDateTime now) {
   while (ExpiryDue(now)) {
-    const TNumber number = expiries_.begin()->second;
+    const TPlace place = items_.find(expiries_.begin()->second);
     // Touched since it was scheduled: its place moves on to its expiry time, which is not
     // before now.
-    if (!EvaluateExpiry(number, now)) Reschedule(number, [](TcxWebSessionItem&) {});
+    if (!EvaluateExpiry(place, now)) Reschedule(place, [](TcxWebSessionItem&) {});
   }
 }
 
@@ -92,88 +91,91 @@ void TcxWebSessions::RaiseEvents(TcxWebSessionItem& item, IcxWebSessionEvents& e
 
 bool TcxWebSessions::Exists(const std::string& id) {
   ReadGuard read(lock_);
-  return Find(id) != nullptr;
+  return Find(id) != items_.end();
 }
 
 bool TcxWebSessions::Touch(const std::string& id) {
   {
     // Every request of a known session touches it: readers alone, unless it has timed out.
     ReadGuard read(lock_);
-    TcxWebSessionItem* item = Find(id);
-    if (item == nullptr || !item->IsActive()) return false;
+    const TPlace place = Find(id);
+    if (place == items_.end() || !place->second.item->IsActive()) return false;
     const TDateTime now = clock_();
-    if (item->TimeoutMinutes() == -1 || now <= item->ExpTime()) {
-      item->Touch(now);
+    if (!place->second.item->TimedOut(now)) {
+      place->second.item->Touch(now);
       return true;
     }
   }
   WriteGuard write(lock_);
-  TcxWebSessionItem* item = Find(id);
-  if (item == nullptr) return false;
+  const TPlace place = Find(id);
+  if (place == items_.end()) return false;
   const TDateTime now = clock_();
   // CheckSessions may have run before the session timed out, and another request may have
   // touched it since the look above.
-  if (EvaluateExpiry(NumberOf(id), now) || !item->IsActive()) return false;
-  item->Touch(now);
+  if (EvaluateExpiry(place, now) || !place->second.item->IsActive()) return false;
+  place->second.item->Touch(now);
   return true;
 }
 
 void TcxWebSessions::StartSession(std::string& id, IcxWebSessionEvents& events) {
   WriteGuard write(lock_);
-  TcxWebSessionItem* twin = Find(id);
-  if (twin != nullptr && twin->IsActive()) return;
+  const TPlace twin = Find(id);
+  if (twin != items_.end() && twin->second.item->IsActive()) return;
   if (maxSessions_ != -1 && static_cast<int>(items_.size()) - ended_ >= maxSessions_)
     throw EcxWebSessionsException(msg::services::kSessionsLimitExceeded);
   if (!IsSessionIDString(id)) {
     id = NewSessionID();
-  } else if (twin != nullptr) {
+  } else if (twin != items_.end()) {
     // The ended session of the same id goes first: lookups by id must reach the new one.
-    RaiseEvents(*twin, events);
-    Remove(NumberOf(id));
+    RaiseEvents(*twin->second.item, events);
+    std::erase(finished_, twin->first);
+    Remove(twin);
   }
   const TNumber number = nextNumber_++;
-  items_.emplace(number, Entry{std::make_unique<TcxWebSessionItem>(id, clock_()), std::nullopt});
-  ids_.emplace(id, number);
+  const TPlace place =
+      items_.emplace(number, Entry{std::make_unique<TcxWebSessionItem>(id, clock_()), std::nullopt})
+          .first;
+  ids_.emplace(id, place);
   due_.insert(number);  // its start event
 }
 
 bool TcxWebSessions::Terminate(const std::string& id) {
   WriteGuard write(lock_);
-  TcxWebSessionItem* item = Find(id);
-  if (item == nullptr) return false;
-  End(NumberOf(id), [](TcxWebSessionItem& ending) { ending.SetTerminated(true); });
+  const TPlace place = Find(id);
+  if (place == items_.end()) return false;
+  End(place, [](TcxWebSessionItem& ending) { ending.SetTerminated(true); });
   return true;
 }
 
 bool TcxWebSessions::IsActive(const std::string& id) {
   ReadGuard read(lock_);
-  TcxWebSessionItem* item = Find(id);
-  return item != nullptr && item->IsActive();
+  const TPlace place = Find(id);
+  return place != items_.end() && place->second.item->IsActive();
 }
 
 int TcxWebSessions::GetTimeout(const std::string& id) {
   ReadGuard read(lock_);
-  TcxWebSessionItem* item = Find(id);
-  return item != nullptr ? item->TimeoutMinutes() : -1;
+  const TPlace place = Find(id);
+  return place != items_.end() ? place->second.item->TimeoutMinutes() : -1;
 }
 
 void TcxWebSessions::SetTimeout(const std::string& id, int minutes) {
   WriteGuard write(lock_);
-  if (Find(id) != nullptr) {
-    Reschedule(NumberOf(id),
-               [minutes](TcxWebSessionItem& changed) { changed.SetTimeoutMinutes(minutes); });
-  }
+  const TPlace place = Find(id);
+  if (place == items_.end()) return;
+  Reschedule(place, [minutes](TcxWebSessionItem& changed) { changed.SetTimeoutMinutes(minutes); });
 }
 
 Variant TcxWebSessions::GetValue(const std::string& id, std::string_view name) {
   WriteGuard write(lock_);
-  TcxWebSessionItem* item = Find(id);
-  return item != nullptr ? item->Values().GetValue(name) : Variant();
+  const TPlace place = Find(id);
+  return place != items_.end() ? place->second.item->Values().GetValue(name) : Variant();
 }
 
 void TcxWebSessions::SetValue(const std::string& id, std::string_view name, Variant value) {
   WriteGuard write(lock_);
-  if (TcxWebSessionItem* item = Find(id)) item->Values().SetValue(name, std::move(value));
+  const TPlace place = Find(id);
+  if (place != items_.end()) place->second.item->Values().SetValue(name, std::move(value));
 }
 
 int TcxWebSessions::ActiveCount() {
@@ -203,12 +205,12 @@ void TcxWebSessions::UpdateSessions(IcxWebSessionEvents& events) {
   // sessions whose events were raised already.
   while (!due_.empty()) {
     const TNumber number = *due_.begin();
-    TcxWebSessionItem& item = Item(number);
+    TcxWebSessionItem& item = *items_.at(number).item;
     RaiseEvents(item, events);
     due_.erase(number);
     if (item.Status() == wssTerminated) finished_.push_back(number);
   }
-  for (TNumber number : finished_) Remove(number);
+  for (TNumber number : finished_) Remove(items_.find(number));
   finished_.clear();
 }
 

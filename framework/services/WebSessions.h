@@ -104,21 +104,24 @@ class TcxWebSessions {
     std::optional<TDateTime> scheduled;
   };
 
-  TcxWebSessionItem* Find(const std::string& id) const;
-  TNumber NumberOf(const std::string& id) const { return ids_.at(id); }
-  TcxWebSessionItem& Item(TNumber number) const { return *items_.at(number).item; }
-  void Remove(TNumber number);
+  using TEntries = std::map<TNumber, Entry>;
+  // An item's place in the store; iterators of the map stay valid until their item goes.
+  using TPlace = TEntries::iterator;
+
+  // The item of that id; items_.end() when there is none.
+  TPlace Find(const std::string& id);
+  void Remove(TPlace place);
   // Puts the item into the expiry index at its expiry time, if it is active and times out.
-  void Schedule(TNumber number);
+  void Schedule(TPlace place);
   // Takes the item out of the expiry index.
-  void Unschedule(TNumber number);
+  void Unschedule(TPlace place);
   // Changes the item's time-out, keeping the expiry index right.
-  void Reschedule(TNumber number, const std::function<void(TcxWebSessionItem&)>& change);
+  void Reschedule(TPlace place, const std::function<void(TcxWebSessionItem&)>& change);
   // Ends the active item as `end` does (expiring or terminating it) and notes that its events
   // are due.
-  void End(TNumber number, const std::function<void(TcxWebSessionItem&)>& end);
+  void End(TPlace place, const std::function<void(TcxWebSessionItem&)>& end);
   // Ends the item when it has timed out at `now`; true when it is expired.
-  bool EvaluateExpiry(TNumber number, TDateTime now);
+  bool EvaluateExpiry(TPlace place, TDateTime now);
   // True when the expiry index holds an item that may have timed out at `now`.
   bool ExpiryDue(TDateTime now) const;
   // Ends every item that has timed out at `now`.
@@ -128,9 +131,9 @@ class TcxWebSessions {
 
   TMultiReadExclusiveWriteSynchronizer lock_;
   int maxSessions_ = -1;
-  std::map<TNumber, Entry> items_;
+  TEntries items_;
   TNumber nextNumber_ = 0;
-  std::unordered_map<std::string, TNumber> ids_;
+  std::unordered_map<std::string, TPlace> ids_;
   std::set<TExpiry> expiries_;
   std::set<TNumber> due_;          // items whose start or end event is due
   std::vector<TNumber> finished_;  // items whose end event was raised, to be removed
