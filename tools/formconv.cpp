@@ -20,6 +20,8 @@
 #include "platform/rtl/FilerTypes.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TextForm.h"
 
@@ -77,35 +79,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 // The class name of the root component: after the signature and an optional prefix (with its
 // child position when the flag says so).
 std::string RootClassName(std::string_view binary) {
-  size_t pos = qs::kFilerSignature.size();
-  auto next = [&]() -> uint8_t {
-    if (pos >= binary.size()) throw qs::EReadError(qs::msg::kInvalidImage);
-    return static_cast<uint8_t>(binary[pos++]);
-  };
-  uint8_t prefix = next();
-  if ((prefix & 0xF0) != 0xF0) {
-    --pos;
-  } else if (prefix & qs::ffChildPos) {
-    switch (static_cast<qs::TValueType>(next())) {
-      case qs::TValueType::vaInt8:
-        pos += 1;
-        break;
-      case qs::TValueType::vaInt16:
-        pos += 2;
-        break;
-      case qs::TValueType::vaInt32:
-        pos += 4;
-        break;
-      case qs::TValueType::vaInt64:
-        pos += 8;
-        break;
-      default:
-        throw qs::EReadError(qs::msg::kInvalidImage);
-    }
-  }
-  size_t length = next();
-  if (pos + length > binary.size()) throw qs::EReadError(qs::msg::kInvalidImage);
-  return std::string(binary.substr(pos, length));
+  qs::TPointerStream stream(binary.data(), binary.size());
+  qs::TReader reader(stream);
+  reader.ReadSignature();
+  if (reader.ReadPrefixFlags() & qs::ffChildPos) reader.ReadInteger();
+  return reader.ReadStr();
 }
 
 Form ConvertForm(const std::string& file) {

@@ -3,7 +3,6 @@
 #include <openssl/rand.h>
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 
 #include "framework/services/Messages.h"
@@ -21,8 +20,7 @@ constexpr std::string_view kLayout = "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
 bool IsSessionIDString(std::string_view text) {
   if (text.size() != kLayout.size()) return false;
   for (size_t i = 0; i < text.size(); ++i) {
-    bool fits = kLayout[i] == 'X' ? std::isxdigit(static_cast<unsigned char>(text[i])) != 0
-                                  : text[i] == kLayout[i];
+    bool fits = kLayout[i] == 'X' ? HexDigitValue(text[i]) >= 0 : text[i] == kLayout[i];
     if (!fits) return false;
   }
   return true;

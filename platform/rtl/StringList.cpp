@@ -28,21 +28,6 @@ void AsOneUpdate(TStrings& list, Work work) {
   list.EndUpdate();
 }
 
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
-}
-
-// The text in quote characters, inner quote characters doubled.
-std::string Quoted(std::string_view text, char quoteChar) {
-  std::string out(1, quoteChar);
-  for (char c : text) {
-    out += c;
-    if (c == quoteChar) out += c;
-  }
-  out += quoteChar;
-  return out;
-}
-
 // Reads a quoted item starting at the opening quote at pos, leaving pos after the closing
 // quote; an unclosed item runs to the end of the text.
 std::string ExtractQuoted(std::string_view text, size_t& pos, char quoteChar) {
@@ -168,7 +153,7 @@ std::string TStrings::JoinDelimited(char delimiter, char quoteChar) const {
     bool needsQuotes = std::any_of(line.begin(), line.end(), [&](char c) {
       return IsBlank(c) || c == delimiter || c == quoteChar;
     });
-    text += needsQuotes ? Quoted(line, quoteChar) : line;
+    text += needsQuotes ? QuotedStr(line, quoteChar) : line;
   }
   return text;
 }

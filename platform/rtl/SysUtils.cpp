@@ -19,10 +19,6 @@ char LowerChar(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
-}
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -32,10 +28,8 @@ bool IsLetter(char c) {
 }
 
 int DigitValue(char c, bool hex) {
-  if (IsDigit(c)) return c - '0';
-  if (!hex) return -1;
-  char upper = UpCase(c);
-  return upper >= 'A' && upper <= 'F' ? upper - 'A' + 10 : -1;
+  if (hex) return HexDigitValue(c);
+  return IsDigit(c) ? c - '0' : -1;
 }
 
 // Decimal values must fit Int; hexadecimal ones only its width, because they give bits.
@@ -146,6 +140,10 @@ T OrRaise(std::optional<T> value, const char* message, std::string_view text) {
 
 std::string IntToStr(int64_t value) {
   return std::to_string(value);
+}
+
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
 }
 
 char UpCase(char c) {
@@ -324,13 +322,13 @@ std::string StringReplace(std::string_view text, std::string_view oldPattern,
   return result;
 }
 
-std::string QuotedStr(std::string_view text) {
-  std::string result = "'";
+std::string QuotedStr(std::string_view text, char quote) {
+  std::string result(1, quote);
   for (char c : text) {
-    if (c == '\'') result += '\'';
+    if (c == quote) result += quote;
     result += c;
   }
-  return result + "'";
+  return result + quote;
 }
 
 bool IsValidIdent(std::string_view text) {

@@ -20,6 +20,8 @@ namespace qs {
 
 // Decimal text of the value, "-" for negatives.
 std::string IntToStr(int64_t value);
+// True for the space and the control characters below it, which trimming removes.
+bool IsBlank(char c);
 // The ASCII upper case of the character, as CompareText compares; other bytes stay.
 char UpCase(char c);
 // The value of a hexadecimal digit of either case; -1 for any other character.
@@ -99,8 +101,8 @@ bool ContainsText(std::string_view text, std::string_view subText);
 // without rescanning replacements. An empty `oldPattern` replaces nothing.
 std::string StringReplace(std::string_view text, std::string_view oldPattern,
                           std::string_view newPattern, bool replaceAll, bool ignoreCase);
-// The text in single quotes, inner single quotes doubled.
-std::string QuotedStr(std::string_view text);
+// The text in quote characters (single quotes unless said), inner ones doubled.
+std::string QuotedStr(std::string_view text, char quote = '\'');
 // True for an ASCII identifier: a letter or "_", then letters, digits or "_".
 bool IsValidIdent(std::string_view text);
 

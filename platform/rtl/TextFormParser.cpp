@@ -34,7 +34,7 @@ bool IsIdentStart(char c) {
 bool IsIdentChar(char c) {
   return IsIdentStart(c) || IsDigit(c);
 }
-bool IsBlank(char c) {
+bool IsWhiteSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
@@ -163,7 +163,7 @@ Token TextLexer::Next() {
 }
 
 void TextLexer::SkipBlanks() {
-  for (; !AtEnd() && IsBlank(text_[pos_]); ++pos_) {
+  for (; !AtEnd() && IsWhiteSpace(text_[pos_]); ++pos_) {
     if (text_[pos_] == '\n') ++line_;
   }
 }

@@ -10,10 +10,6 @@
 namespace qs {
 namespace {
 
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
-}
-
 // The parameter text split at blanks outside double quotes.
 void ParseTagParams(std::string_view text, bool stripQuotes, TStrings& params) {
   std::string param;
