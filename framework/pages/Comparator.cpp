@@ -387,43 +387,25 @@ class TcxComparator::Walk {
     }
     cur_.Byte();
     int64_t data = designPos + 1;
-    switch (static_cast<TValueType>(type & 0x7F)) {
-      case TValueType::vaInt8:
-        return CompareBytes(data, 1);
-      case TValueType::vaInt16:
-        return CompareBytes(data, 2);
-      case TValueType::vaInt32:
-      case TValueType::vaSingle:
-        return CompareBytes(data, 4);
-      case TValueType::vaExtended:
-        return CompareBytes(data, 10);
-      case TValueType::vaCurrency:
-      case TValueType::vaDate:
-      case TValueType::vaInt64:
-        return CompareBytes(data, 8);
-      case TValueType::vaString:
-      case TValueType::vaIdent:
+    const std::optional<TValueShape> shape = ValueShape(static_cast<TValueType>(type & 0x7F));
+    if (!shape) return;  // codes above 20 are not compared
+    switch (shape->layout) {
+      case TValueLayout::vlFixed:
+        return CompareBytes(data, shape->unit);
+      case TValueLayout::vlShortString:
         return CompareCounted(data, 1, 1);
-      case TValueType::vaBinary:
-      case TValueType::vaLString:
-      case TValueType::vaUTF8String:
-        return CompareCounted(data, 4, 1);
-      case TValueType::vaWString:
-        return CompareCounted(data, 4, 2);
-      case TValueType::vaList:
+      case TValueLayout::vlCounted:
+        return CompareCounted(data, 4, shape->unit);
+      case TValueLayout::vlList:
         return CompareList(data, depth);
-      case TValueType::vaSet:
+      case TValueLayout::vlSet:
         return CompareSet(data);
-      case TValueType::vaCollection:
+      case TValueLayout::vlCollection:
         return CompareCollection(data, depth);
-      case TValueType::vaNull:
-      case TValueType::vaFalse:
-      case TValueType::vaTrue:
-      case TValueType::vaNil:
+      case TValueLayout::vlEmpty:
         cur_ = cur_.At(typePos);
         return CompareBytes(designPos, 1);
     }
-    // Codes above 20 are not compared.
   }
 
   // A value with a count of countSize bytes and count × unit bytes of data.

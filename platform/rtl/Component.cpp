@@ -151,11 +151,7 @@ void TComponent::Remove(TComponent* component) {
 }
 
 void TComponent::SetDesigning(bool designing) {
-  if (designing) {
-    state_.Include(csDesigning);
-  } else {
-    state_.Exclude(csDesigning);
-  }
+  SetStateFlag(csDesigning, designing);
   for (TComponent* c : components_) c->SetDesigning(designing);
 }
 

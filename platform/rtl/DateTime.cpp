@@ -15,7 +15,7 @@ namespace {
 constexpr int64_t kMsPerDay = 86'400'000;
 constexpr int64_t kFirstDay = -693593;  // 0001-01-01
 constexpr int64_t kLastDay = 2958465;   // 9999-12-31
-constexpr int64_t kUnixDay = 25569;
+constexpr int64_t kUnixDay = static_cast<int64_t>(kUnixDateDelta);
 
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

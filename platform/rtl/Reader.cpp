@@ -366,18 +366,9 @@ uint8_t TReader::ReadPrefixFlags() {
 }
 
 std::string TReader::ReadRawBytes() {
-  size_t unitSize = 1;
-  switch (ReadValue()) {
-    case TValueType::vaLString:
-    case TValueType::vaUTF8String:
-    case TValueType::vaBinary:
-      break;
-    case TValueType::vaWString:
-      unitSize = 2;
-      break;
-    default:
-      InvalidValue();
-  }
+  const TValueShape shape = *ValueShape(ReadValue());  // ReadValue admits value types only
+  if (shape.layout != TValueLayout::vlCounted) InvalidValue();
+  const size_t unitSize = shape.unit;
   auto count = GetLittleEndian<uint32_t>(*this, 4);
   CheckLeft(uint64_t{count} * unitSize);
   return ReadBytes(count * unitSize);
@@ -478,9 +469,10 @@ void TReader::Undo() {
   }
 }
 
-void TReader::ReadPrefix(int32_t& childPos) {
-  prefixFlags_ = ReadPrefixFlags();
-  if (prefixFlags_ & ffChildPos) childPos = static_cast<int32_t>(ReadInteger());
+uint8_t TReader::ReadPrefix(int32_t& childPos) {
+  const uint8_t flags = ReadPrefixFlags();
+  if (flags & ffChildPos) childPos = static_cast<int32_t>(ReadInteger());
+  return flags;
 }
 
 void TReader::ReadComponentData(TComponent* component) {
@@ -497,23 +489,22 @@ void TReader::ReadComponentData(TComponent* component) {
 
 void TReader::ReadComponent(TComponent* parent, TComponent* owner) {
   int32_t childPos = 0;
-  ReadPrefix(childPos);
-  uint8_t flags = prefixFlags_;
+  const uint8_t flags = ReadPrefix(childPos);
   std::string className = ReadStr();
   std::string name = ReadStr();
   TComponent* component = owner->FindComponent(name);
   if (component != nullptr) {
     if (!ClassNamed(&component->ClassType(), className))
       throw EComponentError(Format(msg::kDuplicateName, {name}));
+    StartReading(component);
   } else {
     const TClassInfo& cls = FindClass(className);
     if (!cls.IsComponentClass()) throw EClassNotFound(Format(msg::kClassNotFound, {className}));
     component = cls.CreateComponent(owner);
     state_->created.push_back(component);
-    StartReading(component);
+    StartReading(component);  // named while it reads
     component->SetName(name);
   }
-  StartReading(component);
   if (flags & ffInline) component->SetStateFlag(csInline, true);
   if (parent != nullptr) component->SetParentComponent(parent);
   if ((flags & ffChildPos) && parent != nullptr) parent->SetChildOrder(component, childPos);

@@ -83,7 +83,8 @@ class TReader : public TFiler {
   struct State;
 
   TComponent* ReadRoot(TComponent* root);
-  void ReadPrefix(int32_t& childPos);
+  // The component's prefix flags; its child position goes to childPos when they say so.
+  uint8_t ReadPrefix(int32_t& childPos);
   void ReadComponent(TComponent* parent, TComponent* owner);
   void ReadComponentData(TComponent* component);
   void StartReading(TComponent* component);
@@ -115,7 +116,6 @@ class TReader : public TFiler {
   size_t bufEnd_ = 0;
   int64_t bufStart_ = 0;  // stream position of buffer_[0]
   int depth_ = 0;
-  uint8_t prefixFlags_ = 0;
   std::string propName_;  // the defined property being looked for, empty once handled
   bool propHandled_ = false;
   std::unique_ptr<State> state_;
