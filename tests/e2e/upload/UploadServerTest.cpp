@@ -14,7 +14,6 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -181,25 +180,6 @@ uint64_t PeakResidentBytes(pid_t pid) {
   return 0;
 }
 
-// The isapi-httpd this process started; -1 when there is none.
-pid_t ServerChild() {
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string text;
-    if (!std::getline(stat, text)) continue;
-    const size_t close = text.rfind(')');
-    const size_t open = text.find('(');
-    if (close == std::string::npos || open == std::string::npos) continue;
-    std::istringstream rest(text.substr(close + 2));
-    char state = 0;
-    pid_t parent = 0;
-    rest >> state >> parent;
-    if (parent == getpid() && text.substr(open + 1, close - open - 1) == "isapi-httpd")
-      return static_cast<pid_t>(std::stol(text));
-  }
-  return -1;
-}
-
 // Writes a file of that size with a cheap pseudo-random pattern (xorshift words).
 void WritePattern(const fs::path& path, uint64_t size) {
   std::ofstream out(path, std::ios::binary);
@@ -280,7 +260,7 @@ TEST_F(LargeUploadServerTest, AGibibyteIsStoredWholeWithoutGrowingTheServer) {
   Curl({"-F", "FileUpload=@" + small.string(), URL() + "It"});
   ASSERT_EQ(ReadFile(root_ / "stored" / "small.txt"), "warm-up");
 
-  const pid_t pid = ServerChild();
+  const pid_t pid = server_->Pid();
   ASSERT_GT(pid, 0);
   const uint64_t before = PeakResidentBytes(pid);
   ASSERT_GT(before, 0u);

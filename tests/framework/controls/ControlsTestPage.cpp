@@ -73,8 +73,8 @@ void RegisterTestControlClasses() {
   RegisterClass(TcxWebContainerControl::StaticClass());
 }
 
-std::string RenderHTML(TcxWebComponent& component) {
-  TcxHTMLTextBuilder builder(nullptr);
+std::string RenderHTML(TcxWebComponent& component, TcxWebBrowserClass browser) {
+  TcxHTMLTextBuilder builder(browser);
   component.WriteHTML(builder);
   builder.Finish();
   return builder.Text();

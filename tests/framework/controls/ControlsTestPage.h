@@ -107,7 +107,7 @@ class TTestLabel : public TcxWebControl {
 // Registers the classes the reader creates.
 void RegisterTestControlClasses();
 
-// The control's HTML as its renderer writes it for no particular browser.
-std::string RenderHTML(TcxWebComponent& component);
+// The control's HTML as its renderer writes it for the browser (none: no particular one).
+std::string RenderHTML(TcxWebComponent& component, TcxWebBrowserClass browser = nullptr);
 
 }  // namespace qs::test

@@ -18,13 +18,6 @@
 namespace qs::test {
 namespace {
 
-std::string HTMLFor(TcxWebComponent& component, TcxWebBrowserClass browser) {
-  TcxHTMLTextBuilder builder(browser);
-  component.WriteHTML(builder);
-  builder.Finish();
-  return builder.Text();
-}
-
 const TcxWebBrowserMeta* IE() {
   return &TcxWebBrowserIE::StaticClass();
 }
@@ -63,32 +56,32 @@ TEST_F(WebButtonTest, ASubmitButtonIsAnInputElementInEveryBrowser) {
   auto* button = page->Add<TcxWebButton>("UploadButton");
   button->SetButtonType(btSubmit);
   button->SetCaption("Upload File");
-  EXPECT_EQ(HTMLFor(*button, IE()),
+  EXPECT_EQ(RenderHTML(*button, IE()),
             "<input name=\"UploadButton\" type=\"submit\" value=\"Upload File\" tabindex=\"1\" "
             "onblur=\"__onElementBlur(event)\" onfocus=\"__onElementFocus(event)\" "
             "style=\"height:25; width:100; \" />\r\n");
-  EXPECT_EQ(HTMLFor(*button, NS4()),
+  EXPECT_EQ(RenderHTML(*button, NS4()),
             "<input name=\"UploadButton\" type=\"submit\" value=\"Upload File\" tabindex=\"1\" "
             "onblur=\"__onElementBlur(event)\" onfocus=\"__onElementFocus(event)\" "
             "height=\"25\" width=\"100\" />\r\n");
-  EXPECT_EQ(HTMLFor(*button, NS6()), HTMLFor(*button, IE()));
+  EXPECT_EQ(RenderHTML(*button, NS6()), RenderHTML(*button, IE()));
 }
 
 TEST_F(WebButtonTest, APushButtonWithOnClickPostsThePageBack) {
   auto* button = page->Add<TcxWebButton>("OK1");
   button->SetCaption("OK");
   button->SetOnClick([](TObject*) {});
-  EXPECT_EQ(HTMLFor(*button, IE()),
+  EXPECT_EQ(RenderHTML(*button, IE()),
             "<button name=\"OK1\" tabindex=\"1\" onblur=\"__onElementBlur(event)\" "
             "onclick=\"__doPostBack('OK1', 'CLICK')\" onfocus=\"__onElementFocus(event)\" "
             "style=\"height:25; width:100; \">\r\n"
             "  &nbsp;OK&nbsp;\r\n"
             "</button>\r\n");
-  EXPECT_EQ(HTMLFor(*button, NS4()),
+  EXPECT_EQ(RenderHTML(*button, NS4()),
             "<input name=\"OK1\" type=\"button\" value=\"OK\" tabindex=\"1\" "
             "onblur=\"__onElementBlur(event)\" onclick=\"__doPostBack('OK1', 'CLICK')\" "
             "onfocus=\"__onElementFocus(event)\" height=\"25\" width=\"100\" />\r\n");
-  EXPECT_EQ(HTMLFor(*button, NS6()),
+  EXPECT_EQ(RenderHTML(*button, NS6()),
             "<input name=\"OK1\" type=\"button\" value=\"OK\" tabindex=\"1\" "
             "onblur=\"__onElementBlur(event)\" onclick=\"__doPostBack('OK1', 'CLICK')\" "
             "onfocus=\"__onElementFocus(event)\" style=\"height:25; width:100; \" />\r\n");
@@ -112,7 +105,7 @@ TEST_F(WebButtonTest, OnlyPushButtonsWithOnClickGetTheClickAndOnlyPushButtonsThe
   };
 
   EXPECT_FALSE(scripts()) << "no OnClick, no post-back script";
-  EXPECT_EQ(HTMLFor(*button, IE()).find("onclick"), std::string::npos);
+  EXPECT_EQ(RenderHTML(*button, IE()).find("onclick"), std::string::npos);
   EXPECT_EQ(actions(), 2);
 
   button->SetOnClick([&](TObject* sender) { clicks.push_back(sender); });
@@ -123,7 +116,7 @@ TEST_F(WebButtonTest, OnlyPushButtonsWithOnClickGetTheClickAndOnlyPushButtonsThe
 
   button->SetButtonType(btSubmit);
   EXPECT_TRUE(scripts()) << "a submit button with OnClick still registers the script";
-  EXPECT_EQ(HTMLFor(*button, IE()).find("onclick"), std::string::npos);
+  EXPECT_EQ(RenderHTML(*button, IE()).find("onclick"), std::string::npos);
   EXPECT_EQ(actions(), 0);
   button->DoAction("CLICK", {});
   EXPECT_EQ(clicks.size(), 2u);
@@ -133,8 +126,8 @@ TEST_F(WebButtonTest, AnEmptyCaptionStillWritesTheValue) {
   auto* button = page->Add<TcxWebButton>("R1");
   button->SetButtonType(btReset);
   button->SetCaption("");  // naming the button gave it its name as caption
-  EXPECT_NE(HTMLFor(*button, IE()).find(" type=\"reset\" value=\"\" "), std::string::npos)
-      << HTMLFor(*button, IE());
+  EXPECT_NE(RenderHTML(*button, IE()).find(" type=\"reset\" value=\"\" "), std::string::npos)
+      << RenderHTML(*button, IE());
 }
 
 TEST_F(WebButtonTest, TheGlyphStandsBeforeOrAfterTheCaption) {
@@ -143,30 +136,30 @@ TEST_F(WebButtonTest, TheGlyphStandsBeforeOrAfterTheCaption) {
   button->SetCaption("Go");
   button->SetImages(images);
   EXPECT_EQ(images->users, (std::vector<TComponent*>{button}));
-  EXPECT_EQ(HTMLFor(*button, IE()).find("<img"), std::string::npos) << "GlyphIndex -1";
+  EXPECT_EQ(RenderHTML(*button, IE()).find("<img"), std::string::npos) << "GlyphIndex -1";
 
   button->SetGlyphIndex(1);
   const std::string glyph = "<img src=\"/img1.gif\" align=\"absmiddle\" />";
   const std::string text = "  &nbsp;Go&nbsp;\r\n";
-  std::string before = HTMLFor(*button, IE());
+  std::string before = RenderHTML(*button, IE());
   EXPECT_LT(before.find(glyph), before.find(text));
   button->SetGlyphPosition(gpAfterText);
-  std::string after = HTMLFor(*button, IE());
+  std::string after = RenderHTML(*button, IE());
   EXPECT_LT(after.find(text), after.find(glyph));
 
   button->SetGlyphIndex(2);
-  EXPECT_EQ(HTMLFor(*button, IE()).find("<img"), std::string::npos) << "index out of range";
+  EXPECT_EQ(RenderHTML(*button, IE()).find("<img"), std::string::npos) << "index out of range";
 
   button->SetButtonType(btImage);
   button->SetGlyphIndex(0);
-  EXPECT_EQ(HTMLFor(*button, IE()),
+  EXPECT_EQ(RenderHTML(*button, IE()),
             "<input name=\"G1\" type=\"image\" value=\"Go\" tabindex=\"1\" "
             "onblur=\"__onElementBlur(event)\" onfocus=\"__onElementFocus(event)\" "
             "style=\"height:25; width:100; \" src=\"/img0.gif\" alt=\"G1\" />\r\n");
 
   images->Free();
   EXPECT_EQ(button->Images(), nullptr);
-  EXPECT_NE(HTMLFor(*button, IE()).find("type=\"image\""), std::string::npos);
+  EXPECT_NE(RenderHTML(*button, IE()).find("type=\"image\""), std::string::npos);
 }
 
 TEST_F(WebButtonTest, DesignsNameButtonsByClass) {

@@ -21,13 +21,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Render(TcxWebComponent& component, const TcxWebBrowserMeta& browser) {
-  TcxHTMLTextBuilder builder(&browser);
-  component.WriteHTML(builder);
-  builder.Finish();
-  return builder.Text();
-}
-
 // The controls of the upload page, in its tab order: a submit button, then the two fields.
 class WebFileUploadTest : public ::testing::Test {
  protected:
@@ -61,12 +54,12 @@ TEST_F(WebFileUploadTest, UploadPageFieldsAreTheSameForEveryBrowser) {
        {&TcxWebBrowserIE::StaticClass(), &TcxWebBrowserIE4::StaticClass(),
         &TcxWebBrowserNS4::StaticClass(), &TcxWebBrowserNS6::StaticClass(),
         &TcxWebBrowserOpera::StaticClass()}) {
-    EXPECT_EQ(Render(*upload_, *browser),
+    EXPECT_EQ(RenderHTML(*upload_, browser),
               "<input name=\"FileUpload\" type=\"file\" tabindex=\"2\" "
               "onblur=\"__onElementBlur(event)\" onfocus=\"__onElementFocus(event)\" "
               "style=\"height:22; width:306; \" />\r\n")
         << browser->ClassName();
-    EXPECT_EQ(Render(*upload2_, *browser),
+    EXPECT_EQ(RenderHTML(*upload2_, browser),
               "<input name=\"FileUpload2\" type=\"file\" tabindex=\"3\" "
               "onblur=\"__onElementBlur(event)\" onfocus=\"__onElementFocus(event)\" "
               "style=\"height:22; width:306; \" />\r\n")
@@ -84,7 +77,7 @@ TEST_F(WebFileUploadTest, AttributesComeInTheStepOrderAndNeverAValue) {
   upload_->AddAttribute("size", "40");
   upload_->AddStyleAttribute("color", "red");
   upload_->SetZIndex(3);
-  EXPECT_EQ(Render(*upload_, TcxWebBrowserIE::StaticClass()),
+  EXPECT_EQ(RenderHTML(*upload_, &TcxWebBrowserIE::StaticClass()),
             "<input name=\"FileUpload\" type=\"file\" disabled title=\"Pick a file\" "
             "tabindex=\"2\" onblur=\"__onElementBlur(event)\" "
             "onfocus=\"__onElementFocus(event)\" size=\"40\" style=\"color: red; height:22; "

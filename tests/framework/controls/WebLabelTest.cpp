@@ -17,13 +17,6 @@
 namespace qs::test {
 namespace {
 
-std::string HTMLFor(TcxWebComponent& component, TcxWebBrowserClass browser) {
-  TcxHTMLTextBuilder builder(browser);
-  component.WriteHTML(builder);
-  builder.Finish();
-  return builder.Text();
-}
-
 std::vector<std::string> Lines(const TStrings& lines) {
   std::vector<std::string> result;
   for (int i = 0; i < lines.Count(); ++i) result.push_back(lines.Strings(i));
@@ -46,10 +39,10 @@ class WebLabelTest : public ::testing::Test {
 TEST_F(WebLabelTest, ALabelIsOneLineOfHTMLThatKeepsItsTextOnOneLine) {
   label->SetCaption("a b.txt");
   label->SetWidth(262);
-  EXPECT_EQ(HTMLFor(*label, ie),
+  EXPECT_EQ(RenderHTML(*label, ie),
             "<div id=\"cxWebLabel1\" align=\"left\" style=\"height:17; width:262; \">"
             "<nobr>a&nbsp;b.txt</nobr></div>\r\n");
-  EXPECT_EQ(HTMLFor(*label, ns4),
+  EXPECT_EQ(RenderHTML(*label, ns4),
             "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" id=\"cxWebLabel1\">\r\n"
             "  <tr>\r\n"
             "    <td align=\"left\" valign=\"top\" height=\"17\" width=\"262\">"
@@ -58,22 +51,22 @@ TEST_F(WebLabelTest, ALabelIsOneLineOfHTMLThatKeepsItsTextOnOneLine) {
             "</table>\r\n");
 
   label->SetAlignment(whalRight);
-  EXPECT_NE(HTMLFor(*label, ie).find(" align=\"right\" "), std::string::npos);
-  EXPECT_NE(HTMLFor(*label, ns4).find("<td align=\"left\" "), std::string::npos)
+  EXPECT_NE(RenderHTML(*label, ie).find(" align=\"right\" "), std::string::npos);
+  EXPECT_NE(RenderHTML(*label, ns4).find("<td align=\"left\" "), std::string::npos)
       << "the Netscape 4 cell is always left aligned";
 }
 
 TEST_F(WebLabelTest, WordWrapLeavesTheBlanksToTheBrowserAndAnEmptyCaptionHidesOverflow) {
   label->SetCaption("x y");
   label->SetWordWrap(true);
-  EXPECT_EQ(HTMLFor(*label, ie),
+  EXPECT_EQ(RenderHTML(*label, ie),
             "<div id=\"cxWebLabel1\" align=\"left\" style=\"height:17; width:65; \">x y</div>\r\n");
   label->SetCaption("");
-  EXPECT_EQ(HTMLFor(*label, ie),
+  EXPECT_EQ(RenderHTML(*label, ie),
             "<div id=\"cxWebLabel1\" align=\"left\" style=\"height:17; width:65; "
             "overflow:hidden; \"></div>\r\n");
   label->SetWordWrap(false);
-  EXPECT_EQ(HTMLFor(*label, ie),
+  EXPECT_EQ(RenderHTML(*label, ie),
             "<div id=\"cxWebLabel1\" align=\"left\" style=\"height:17; width:65; "
             "overflow:hidden; \"><nobr></nobr></div>\r\n");
 }
@@ -120,14 +113,15 @@ TEST_F(WebLabelTest, AnAutoSizedLabelTakesTheSizeOfItsText) {
 TEST_F(WebLabelTest, AURLLabelIsALinkInADiv) {
   auto* link = page->Add<TcxWebURLLabel>("Link1");
   link->SetCaption("Next");
-  EXPECT_EQ(HTMLFor(*link, ie),
+  EXPECT_EQ(RenderHTML(*link, ie),
             "<div id=\"Link1\" align=\"left\" style=\"height:17; width:65; \">\r\n"
             "  <a name=\"Link1Link\"><nobr>Next</nobr></a>\r\n"
             "</div>\r\n");
   link->URL()->SetHref("next.html");
   link->URL()->SetTarget("_blank");
-  EXPECT_NE(HTMLFor(*link, ns4).find("<a name=\"Link1Link\" href=\"next.html\" target=\"_blank\">"),
-            std::string::npos);
+  EXPECT_NE(
+      RenderHTML(*link, ns4).find("<a name=\"Link1Link\" href=\"next.html\" target=\"_blank\">"),
+      std::string::npos);
   EXPECT_EQ(link->TabOrder(), 0) << "URL labels are in the tab list";
   EXPECT_EQ(label->TabOrder(), -1);
 }

@@ -19,19 +19,6 @@
 namespace qs::test {
 namespace {
 
-// The value attribute of the hidden field with that name.
-std::string HiddenValue(const std::string& page, const std::string& name) {
-  const std::string field = "name=\"" + name + "\" type=\"hidden\" value=\"";
-  size_t start = page.find(field);
-  if (start == std::string::npos) return "(no field " + name + ")";
-  start += field.size();
-  return page.substr(start, page.find('"', start) - start);
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // Records what the tags ask for, then places the module's components.
 class TRecordingProd : public TcxWebHTMLProd {
  public:

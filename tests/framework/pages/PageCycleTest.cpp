@@ -9,15 +9,6 @@
 namespace qs::test {
 namespace {
 
-// The value attribute of the hidden field with that name.
-std::string HiddenValue(const std::string& page, const std::string& name) {
-  const std::string field = "name=\"" + name + "\" type=\"hidden\" value=\"";
-  size_t start = page.find(field);
-  if (start == std::string::npos) return "(no field " + name + ")";
-  start += field.size();
-  return page.substr(start, page.find('"', start) - start);
-}
-
 class PageCycleTest : public ProductionTest {
  protected:
   PageCycleTest() {

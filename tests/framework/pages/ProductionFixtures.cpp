@@ -256,4 +256,16 @@ ProdAnswer ProductionTest::Request(const std::string& pathInfo, const std::strin
   return answer;
 }
 
+std::string HiddenValue(const std::string& page, const std::string& name) {
+  const std::string field = "name=\"" + name + "\" type=\"hidden\" value=\"";
+  size_t start = page.find(field);
+  if (start == std::string::npos) return "(no field " + name + ")";
+  start += field.size();
+  return page.substr(start, page.find('"', start) - start);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 }  // namespace qs::test

@@ -124,4 +124,8 @@ class ProductionTest : public ::testing::Test {
 // Registers the designs of the test modules (once).
 void RegisterProductionForms();
 
+// The value attribute of the page's hidden field with that name.
+std::string HiddenValue(const std::string& page, const std::string& name);
+bool Contains(const std::string& text, const std::string& part);
+
 }  // namespace qs::test

@@ -22,10 +22,6 @@ bool Has(const Log& log, const std::string& entry) {
   return std::find(log.begin(), log.end(), entry) != log.end();
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 class WebPageModuleTest : public ProductionTest {
  protected:
   WebPageModuleTest() {

@@ -38,6 +38,8 @@ class ServerProcess {
   int Wait();
   // The port from WaitUntilListening.
   uint16_t Port() const { return port_; }
+  // The server's process id; -1 before it started.
+  int Pid() const { return pid_; }
 
  private:
   void Collect(int fd);
