@@ -10,23 +10,6 @@
 namespace qs {
 namespace {
 
-// The renderer class of one browser only.
-template <const TcxWebBrowserMeta& (*Browser)()>
-class TOneBrowserMeta : public TcxWebComponentRendererMeta {
- public:
-  using TcxWebComponentRendererMeta::TcxWebComponentRendererMeta;
-  bool IsBrowserSupported(TcxWebBrowserClass browser) const override {
-    return browser == &Browser();
-  }
-};
-
-const TcxWebBrowserMeta& NS4() {
-  return TcxWebBrowserNS4::StaticClass();
-}
-const TcxWebBrowserMeta& NS6() {
-  return TcxWebBrowserNS6::StaticClass();
-}
-
 // The Netscape element choice: an input element for every kind, with the image source for an
 // image button.
 void WriteNetscapeButton(TcxWebButtonRenderer& renderer) {
@@ -43,14 +26,16 @@ const TcxWebComponentRendererMeta& TcxWebButtonRenderer::StaticClass() {
 }
 
 const TcxWebComponentRendererMeta& TcxWebButtonNS4Renderer::StaticClass() {
-  static const TcxWebRendererClassOf<TcxWebButtonNS4Renderer, TOneBrowserMeta<NS4>> info(
-      "TcxWebButtonNS4Renderer", "cxWebStdCtrls", &TcxWebButtonRenderer::StaticClass());
+  static const TcxWebRendererClassOf<TcxWebButtonNS4Renderer,
+                                     TcxOneBrowserRendererMeta<TcxWebBrowserNS4::StaticClass>>
+      info("TcxWebButtonNS4Renderer", "cxWebStdCtrls", &TcxWebButtonRenderer::StaticClass());
   return info;
 }
 
 const TcxWebComponentRendererMeta& TcxWebButtonNS6Renderer::StaticClass() {
-  static const TcxWebRendererClassOf<TcxWebButtonNS6Renderer, TOneBrowserMeta<NS6>> info(
-      "TcxWebButtonNS6Renderer", "cxWebStdCtrls", &TcxWebButtonRenderer::StaticClass());
+  static const TcxWebRendererClassOf<TcxWebButtonNS6Renderer,
+                                     TcxOneBrowserRendererMeta<TcxWebBrowserNS6::StaticClass>>
+      info("TcxWebButtonNS6Renderer", "cxWebStdCtrls", &TcxWebButtonRenderer::StaticClass());
   return info;
 }
 

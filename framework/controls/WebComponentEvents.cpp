@@ -49,12 +49,16 @@ void TcxWebEventsHelper::ClearEvents() {
   internalEvents_->Clear();
 }
 
-TcxWebEventsHelper::Items TcxWebEventsHelper::CollectHandlers(int eventType) const {
-  Items items;
-  for (const TcxCustomEvents* events : {customEvents_.get(), internalEvents_.get()})
-    for (int i = 0; i < events->Count(); ++i)
-      if (events->Items(i)->EventType() == eventType) items.push_back(events->Items(i));
-  return items;
+std::vector<TcxWebEventsHelper::Items> TcxWebEventsHelper::HandlersByType() const {
+  std::vector<Items> byType(GetEventTypeInfo().Names.size());
+  for (const TcxCustomEvents* events : {customEvents_.get(), internalEvents_.get()}) {
+    for (int i = 0; i < events->Count(); ++i) {
+      const int eventType = events->Items(i)->EventType();
+      if (eventType >= 0 && eventType < static_cast<int>(byType.size()))
+        byType[static_cast<size_t>(eventType)].push_back(events->Items(i));
+    }
+  }
+  return byType;
 }
 
 void TcxWebEventsHelper::WriteHandlerAttribute(TcxHTMLTextBuilder& builder, int eventType,
@@ -77,18 +81,19 @@ void TcxWebEventsHelper::WriteHandlerProcedure(TcxHTMLTextBuilder& builder, int 
 }
 
 void TcxWebEventsHelper::WriteEventAttributes(TcxHTMLTextBuilder& builder) {
-  const int count = static_cast<int>(GetEventTypeInfo().Names.size());
-  for (int eventType = 0; eventType < count; ++eventType) {
-    Items items = CollectHandlers(eventType);
-    if (!items.empty()) WriteHandlerAttribute(builder, eventType, items);
+  const std::vector<Items> byType = HandlersByType();
+  for (size_t eventType = 0; eventType < byType.size(); ++eventType) {
+    const Items& items = byType[eventType];
+    if (!items.empty()) WriteHandlerAttribute(builder, static_cast<int>(eventType), items);
   }
 }
 
 void TcxWebEventsHelper::WriteEventProcedures(TcxHTMLTextBuilder& builder) {
-  const int count = static_cast<int>(GetEventTypeInfo().Names.size());
-  for (int eventType = 0; eventType < count; ++eventType) {
-    Items items = CollectHandlers(eventType);
-    if (!items.empty() && NeedsProcedure(items)) WriteHandlerProcedure(builder, eventType, items);
+  const std::vector<Items> byType = HandlersByType();
+  for (size_t eventType = 0; eventType < byType.size(); ++eventType) {
+    const Items& items = byType[eventType];
+    if (!items.empty() && NeedsProcedure(items))
+      WriteHandlerProcedure(builder, static_cast<int>(eventType), items);
   }
 }
 

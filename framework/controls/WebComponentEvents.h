@@ -39,8 +39,8 @@ class TcxWebEventsHelper : public TcxWebHelper {
                 const std::function<std::string()>& textSource);
   // Empties the internal list.
   void ClearEvents();
-  // The handlers of the event type, designer items first.
-  Items CollectHandlers(int eventType) const;
+  // The handlers of every event type, by type, designer items first in each.
+  std::vector<Items> HandlersByType() const;
 
   // Writes the event's attribute: a single etSingleLine handler's text (line breaks removed,
   // nothing when that leaves no text), otherwise the call of the generated function.

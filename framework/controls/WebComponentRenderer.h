@@ -24,6 +24,16 @@ class TcxWebComponentRendererMeta : public TcxWebRendererMeta {
   void GetScriptFiles(TStrings& files) const override;
 };
 
+// The class-level operations of a component renderer for one browser only.
+template <const TcxWebBrowserMeta& (*Browser)()>
+class TcxOneBrowserRendererMeta : public TcxWebComponentRendererMeta {
+ public:
+  using TcxWebComponentRendererMeta::TcxWebComponentRendererMeta;
+  bool IsBrowserSupported(TcxWebBrowserClass browser) const override {
+    return browser == &Browser();
+  }
+};
+
 class TcxWebComponentRenderer : public TcxWebRenderer {
   QS_CLASS_META(TcxWebComponentRenderer, TcxWebComponentRendererMeta)
  public:

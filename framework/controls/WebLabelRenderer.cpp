@@ -7,18 +7,6 @@
 #include "platform/rtl/SysUtils.h"
 
 namespace qs {
-namespace {
-
-class TNetscape4Meta : public TcxWebComponentRendererMeta {
- public:
-  using TcxWebComponentRendererMeta::TcxWebComponentRendererMeta;
-  bool IsBrowserSupported(TcxWebBrowserClass browser) const override {
-    return browser == &TcxWebBrowserNS4::StaticClass();
-  }
-};
-
-}  // namespace
-
 const TcxWebComponentRendererMeta& TcxCustomWebLabelRenderer::StaticClass() {
   static const TcxWebRendererClassOf<TcxCustomWebLabelRenderer, TcxWebComponentRendererMeta> info(
       "TcxCustomWebLabelRenderer", "cxWebStdCtrls", &TcxWebControlRenderer::StaticClass());
@@ -26,8 +14,10 @@ const TcxWebComponentRendererMeta& TcxCustomWebLabelRenderer::StaticClass() {
 }
 
 const TcxWebComponentRendererMeta& TcxCustomWebLabelNS4Renderer::StaticClass() {
-  static const TcxWebRendererClassOf<TcxCustomWebLabelNS4Renderer, TNetscape4Meta> info(
-      "TcxCustomWebLabelNS4Renderer", "cxWebStdCtrls", &TcxCustomWebLabelRenderer::StaticClass());
+  static const TcxWebRendererClassOf<TcxCustomWebLabelNS4Renderer,
+                                     TcxOneBrowserRendererMeta<TcxWebBrowserNS4::StaticClass>>
+      info("TcxCustomWebLabelNS4Renderer", "cxWebStdCtrls",
+           &TcxCustomWebLabelRenderer::StaticClass());
   return info;
 }
 

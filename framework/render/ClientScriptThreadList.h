@@ -33,7 +33,7 @@ class TcxMultiThreadList {
   }
 
  private:
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::unordered_map<std::thread::id, std::unique_ptr<T>> entries_;
 };
 
