@@ -5,8 +5,7 @@
 #include "framework/controls/StyleItem.h"
 #include "framework/render/HTMLTextBuilder.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/PropertyTable.h"
 
 namespace qs {
@@ -23,7 +22,7 @@ TcxWebStyleController::~TcxWebStyleController() {
 }
 
 TcxWebStyleItem* TcxWebStyleController::Items(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(Format(msg::kListIndexError, {index}));
+  CheckListIndex(index, Count());
   return items_[static_cast<size_t>(index)];
 }
 

@@ -4,16 +4,11 @@
 
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
+#include "platform/rtl/ListIndex.h"
 
 namespace qs {
 
 namespace {
-
-[[noreturn]] void IndexError(int index) {
-  throw EListError(Format(msg::kListIndexError, {index}));
-}
 
 int StoredTabOrder(const TComponent* component) {
   const auto* control = dynamic_cast<const IcxWebControl*>(component);
@@ -41,8 +36,8 @@ void TcxWebTabList::Move(TcxWebTabOrder curIndex, TcxWebTabOrder newIndex) {
   int target = std::min<int>(std::max<int>(newIndex, 0), last);
   if (curIndex == target) return;
   // As the platform's list does: the target is checked first, then the entry.
-  if (target < 0) IndexError(target);
-  if (curIndex < 0 || curIndex > last) IndexError(curIndex);
+  if (target < 0) ListIndexError(target);
+  if (curIndex < 0 || curIndex > last) ListIndexError(curIndex);
   TComponent* entry = items_[static_cast<size_t>(curIndex)];
   items_.erase(items_.begin() + curIndex);
   items_.insert(items_.begin() + target, entry);

@@ -6,8 +6,7 @@
 #include "framework/controls/LayoutPositioning.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
+#include "platform/rtl/ListIndex.h"
 
 namespace qs {
 
@@ -62,8 +61,7 @@ IcxWebContainerControl* TcxCustomWebContainerControlHelper::Self() const {
 }
 
 IcxWebControl* TcxCustomWebContainerControlHelper::GetControl(int index) const {
-  if (index < 0 || index >= GetControlCount())
-    throw EListError(Format(msg::kListIndexError, {index}));
+  CheckListIndex(index, GetControlCount());
   return controls_[static_cast<size_t>(index)];
 }
 

@@ -8,7 +8,7 @@
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FilerTypes.h"
-#include "platform/rtl/Format.h"
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/Streams.h"
 
@@ -222,7 +222,7 @@ int TcxCompItems::IndexOf(const TcxCompItem* item) const {
 }
 
 void TcxCompItems::CheckIndex(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(Format(msg::kListIndexError, {index}));
+  CheckListIndex(index, Count());
 }
 
 void TcxCompItems::Delete(int index) {

@@ -1,14 +1,13 @@
 #include "framework/services/WebNamedVariants.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace qs {
 
 const TcxWebNamedVariants::Item& TcxWebNamedVariants::At(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(Format(msg::kListIndexError, {index}));
+  CheckListIndex(index, Count());
   return items_[static_cast<size_t>(index)];
 }
 

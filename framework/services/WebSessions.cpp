@@ -5,7 +5,7 @@
 
 #include "framework/services/Messages.h"
 #include "framework/services/SessionID.h"
-#include "platform/rtl/Format.h"
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/Messages.h"
 
 namespace qs {
@@ -221,8 +221,7 @@ int TcxWebSessions::Count() {
 
 TcxWebSessionItem TcxWebSessions::Items(int index) {
   ReadGuard read(lock_);
-  if (index < 0 || index >= static_cast<int>(items_.size()))
-    throw EListError(Format(msg::kListIndexError, {index}));
+  CheckListIndex(index, static_cast<int>(items_.size()));
   return *std::next(items_.begin(), index)->second.item;
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/PropertyTable.h"
 
 namespace qs {
@@ -72,7 +72,7 @@ TCollection::~TCollection() {
 }
 
 TCollectionItem* TCollection::Items(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(Format(msg::kListIndexError, {index}));
+  CheckListIndex(index, Count());
   return items_[static_cast<size_t>(index)];
 }
 

@@ -7,6 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/Reader.h"
@@ -96,8 +97,7 @@ void TComponent::ValidateRename(TComponent* component, const std::string& curren
 }
 
 TComponent* TComponent::Components(int index) const {
-  if (index < 0 || index >= ComponentCount())
-    throw EListError(Format(msg::kListIndexError, {index}));
+  CheckListIndex(index, ComponentCount());
   return components_[static_cast<size_t>(index)];
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
-#include "platform/rtl/Format.h"
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/Reader.h"
@@ -235,10 +235,6 @@ int TStrings::CompareStrings(std::string_view a, std::string_view b) const {
 
 void TStrings::SetUpdateState(bool) {}
 
-void TStrings::IndexError(int index) {
-  throw EListError(Format(msg::kListIndexError, {index}));
-}
-
 void TStrings::ReadData(TReader& reader) {
   reader.ReadListBegin();
   AsOneUpdate(*this, [&] {
@@ -302,7 +298,7 @@ int TStringList::AddObject(std::string s, TObject* object) {
 
 void TStringList::InsertObject(int index, std::string s, TObject* object) {
   CheckNotSorted();
-  if (index < 0 || index > Count()) IndexError(index);
+  if (index < 0 || index > Count()) ListIndexError(index);
   InsertItem(index, std::move(s), object);
 }
 
@@ -398,7 +394,7 @@ void TStringList::SetUpdateState(bool updating) {
 }
 
 void TStringList::CheckIndex(int index) const {
-  if (index < 0 || index >= Count()) IndexError(index);
+  CheckListIndex(index, Count());
 }
 
 void TStringList::CheckNotSorted() const {

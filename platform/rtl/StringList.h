@@ -113,8 +113,6 @@ class TStrings : public TPersistent {
   // Called when the first BeginUpdate starts a group (true) and the last EndUpdate ends it.
   virtual void SetUpdateState(bool updating);
   int UpdateCount() const { return updateCount_; }
-  // Raises EListError "List index out of bounds (%d)".
-  [[noreturn]] static void IndexError(int index);
 
  private:
   std::string JoinDelimited(char delimiter, char quoteChar) const;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/web/HTTPEncoding.h"
@@ -40,7 +41,7 @@ THTTPFieldList::THTTPFieldList(std::string_view text, std::string_view separator
 }
 
 THTTPFieldList::Place THTTPFieldList::Locate(int index) const {
-  if (index < 0 || index >= count_) IndexError(index);
+  CheckListIndex(index, count_);
   const size_t line = static_cast<size_t>(index);
   if (line < lastStart_ || lastSegment_ >= segments_.size()) {
     lastSegment_ = 0;
@@ -164,7 +165,7 @@ int THTTPFieldList::AddObject(std::string s, TObject* object) {
 }
 
 void THTTPFieldList::InsertObject(int index, std::string s, TObject* object) {
-  if (index < 0 || index > count_) IndexError(index);
+  if (index < 0 || index > count_) ListIndexError(index);
   const size_t segment = SplitAt(index);
   segments_.insert(segments_.begin() + static_cast<std::ptrdiff_t>(segment),
                    Segment{0, 0, std::move(s), object});

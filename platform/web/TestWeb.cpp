@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/Streams.h"
 
 namespace qs {
@@ -41,8 +40,7 @@ TTestWebRequest::TTestWebRequest() : variables_(kWebRequestVariableCount) {
 }
 
 void TTestWebRequest::SetVariable(int index, std::string value) {
-  if (index < 0 || index >= kWebRequestVariableCount || index == rvContent)
-    throw EListError(Format(msg::kListIndexError, {index}));
+  if (index < 0 || index >= kWebRequestVariableCount || index == rvContent) ListIndexError(index);
   variables_[static_cast<size_t>(index)] = std::move(value);
 }
 

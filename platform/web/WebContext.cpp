@@ -1,8 +1,7 @@
 #include "platform/web/WebContext.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/web/WebModuleList.h"
@@ -75,7 +74,7 @@ TAbstractWebPageInfo* TWebContext::Pages(int index) const {
     TAbstractWebPageInfo* info = modules_.Factories(i)->GetWebPageInfo();
     if (info != nullptr && seen++ == index) return info;
   }
-  throw EListError(Format(msg::kListIndexError, {index}));
+  ListIndexError(index);
 }
 
 TWebContext* WebContext() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/rtl/Format.h"
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/web/WebExceptions.h"
@@ -28,7 +28,7 @@ void TWebModuleFactoryList::Add(std::unique_ptr<TAbstractWebModuleFactory> facto
 }
 
 TAbstractWebModuleFactory* TWebModuleFactoryList::Items(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(Format(msg::kListIndexError, {index}));
+  CheckListIndex(index, Count());
   return factories_[static_cast<size_t>(index)].get();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Format.h"
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/web/WebExceptions.h"
@@ -17,7 +17,7 @@ TWebModuleList::~TWebModuleList() {
 }
 
 TComponent* TWebModuleList::Items(int index) const {
-  if (index < 0 || index >= ItemCount()) throw EListError(Format(msg::kListIndexError, {index}));
+  CheckListIndex(index, ItemCount());
   return items_[static_cast<size_t>(index)].module.get();
 }
 

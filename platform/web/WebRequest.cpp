@@ -1,8 +1,7 @@
 #include "platform/web/WebRequest.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
+#include "platform/rtl/ListIndex.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/web/HTTPDates.h"
@@ -20,8 +19,7 @@ TWebRequest::TWebRequest() = default;
 TWebRequest::~TWebRequest() = default;
 
 std::string TWebRequest::GetStringVariable(int index) const {
-  if (index < 0 || index >= kWebRequestVariableCount)
-    throw EListError(Format(msg::kListIndexError, {index}));
+  CheckListIndex(index, kWebRequestVariableCount);
   if (index == rvContent) return std::string(Content());
   return GetVariable(index);
 }
