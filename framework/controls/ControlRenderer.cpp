@@ -72,12 +72,8 @@ void TcxWebControlRenderer::WriteID() {
 }
 
 void TcxWebControlRenderer::WritePopupMenuEvent() {
-  TcxWebControl& control = Control();
-  TcxHTMLEvent event = control.PopupShowingType() == stMouseOver ? eOnMouseOver : eOnClick;
-  std::string script;
-  if (TComponent* menu = control.PopupMenu())
-    script = Format(msg::controls::kShowContextMenu, {menu->Name()});
-  HTMLTextBuilder().WriteEventAttribute(event, script);
+  const TcxWebControl& control = Control();
+  HTMLTextBuilder().WriteEventAttribute(control.PopupMenuEvent(), control.PopupMenuScript());
 }
 
 void TcxWebControlRenderer::WritePosition() {

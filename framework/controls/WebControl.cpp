@@ -295,11 +295,16 @@ void TcxWebControl::RegisterRenderers() {
 void TcxWebControl::RegisterEvents() {
   TcxWebComponent::RegisterEvents();
   if (popupMenu_ == nullptr) return;
-  TcxHTMLEvent event = popupShowingType_ == stMouseOver ? eOnMouseOver : eOnClick;
-  TComponent* menu = popupMenu_;
-  GetEventsHelper().AddEvent(event, etSingleLine, [menu] {
-    return Format(msg::controls::kShowContextMenu, {menu->Name()});
-  });
+  GetEventsHelper().AddEvent(PopupMenuEvent(), etSingleLine, [this] { return PopupMenuScript(); });
+}
+
+TcxHTMLEvent TcxWebControl::PopupMenuEvent() const {
+  return popupShowingType_ == stMouseOver ? eOnMouseOver : eOnClick;
+}
+
+std::string TcxWebControl::PopupMenuScript() const {
+  if (popupMenu_ == nullptr) return "";
+  return Format(msg::controls::kShowContextMenu, {popupMenu_->Name()});
 }
 
 void TcxWebControl::RegisterScripts() {

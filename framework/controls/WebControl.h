@@ -25,6 +25,7 @@
 #include "framework/controls/WebComponent.h"
 #include "framework/intf/WebControls.h"
 #include "framework/render/Colors.h"
+#include "framework/render/HTMLEvents.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/StringList.h"
 
@@ -76,6 +77,10 @@ class TcxWebControl : public TcxWebComponent, public IcxWebControl, public IcxWe
   TComponent* PopupMenu() const { return popupMenu_; }
   void SetPopupMenu(TComponent* menu);
   TcxPopupShowingType PopupShowingType() const { return popupShowingType_; }
+  // The event that shows the popup menu, by PopupShowingType.
+  TcxHTMLEvent PopupMenuEvent() const;
+  // The script that shows the popup menu; empty without one.
+  std::string PopupMenuScript() const;
   void SetPopupShowingType(TcxPopupShowingType value) { popupShowingType_ = value; }
   // The index in the parent's tab list (-1: none). Set while reading, it is only stored;
   // otherwise it moves the control's entry in the parent's tab list.
