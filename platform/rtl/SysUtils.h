@@ -22,8 +22,11 @@ namespace qs {
 std::string IntToStr(int64_t value);
 // True for the space and the control characters below it, which trimming removes.
 bool IsBlank(char c);
-// The ASCII upper case of the character, as CompareText compares; other bytes stay.
-char UpCase(char c);
+// The ASCII upper case of the character, as CompareText compares; other bytes stay. Inline:
+// name lookups call it for every byte they compare.
+inline char UpCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 // The value of a hexadecimal digit of either case; -1 for any other character.
 int HexDigitValue(char c);
 namespace detail {
