@@ -188,9 +188,11 @@ TWebRequest& RequestOrCurrent(TWebRequest* request) {
   return context->Request();
 }
 
-// A scanner at the start of the body, or nothing when the request has no body.
+// A scanner at the start of the body, or nothing when the request has no body or its body is
+// no multipart form: a body that is not cut into parts as the content fields are has no file.
 std::optional<TMultipartScanner> ScanBody(TWebRequest& request) {
-  if (request.ContentLength() == 0 || request.Content().empty()) return std::nullopt;
+  if (request.ContentLength() == 0 || request.Content().empty() || !request.HasMultipartFormBody())
+    return std::nullopt;
   return TMultipartScanner(request.Content(), request.ContentFields().Strings(0));
 }
 

@@ -39,8 +39,9 @@ class TWebFileExtractor {
   TWebFileExtractor() = delete;
 
   // True when the body holds a part for the field with a non-empty file name. False without a
-  // body (content length 0, or no content at all). A body whose content fields are empty
-  // raises EListError (entry 0 of the content fields is the delimiter line).
+  // body (content length 0, or no content at all) and for a body whose Content-Type is not
+  // multipart/form-data. A body whose content fields are empty raises EListError (entry 0 of
+  // the content fields is the delimiter line).
   static bool HasFile(std::string_view fieldName, TWebRequest* request = nullptr);
   // If HasFile: writes the data of the field's first part into the stream from position 0
   // (leaving the position at its end) and sets fileName; otherwise changes nothing.

@@ -7,6 +7,7 @@
 #include "platform/web/HTTPDates.h"
 #include "platform/web/HTTPEncoding.h"
 #include "platform/web/HTTPFieldList.h"
+#include "platform/web/HTTPFieldScanner.h"
 
 namespace qs {
 
@@ -59,9 +60,21 @@ TStrings& TWebRequest::CookieFields() {
 
 TStrings& TWebRequest::ContentFields() {
   if (!contentFields_) {
-    contentFields_ = std::make_unique<THTTPFieldList>(Content(), "&", "");
+    std::string_view listed = Content();
+    if (HasMultipartFormBody()) {
+      size_t end = 0;
+      THTTPFieldScanner(listed, "&", "").Next(end);
+      listed = listed.substr(0, end);
+    }
+    contentFields_ = std::make_unique<THTTPFieldList>(listed, "&", "");
   }
   return *contentFields_;
+}
+
+bool TWebRequest::HasMultipartFormBody() const {
+  const std::string type = ContentType();
+  const std::string_view mediaType = std::string_view(type).substr(0, type.find(';'));
+  return SameText(Trim(mediaType), "multipart/form-data");
 }
 
 }  // namespace qs

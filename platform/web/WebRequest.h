@@ -101,11 +101,14 @@ class TWebRequest : public TObject {
   TStrings& QueryFields();
   // The Cookie header split at ";", blanks before each cookie skipped, each URL-decoded.
   TStrings& CookieFields();
-  // The body split as a url-encoded form whatever its content type: at CR, LF, "&" and double
-  // quotes, each piece URL-decoded (entry 0 of a multipart body is its delimiter line). Callers
-  // may delete the fields they consume. A line of the body read through Strings() stays valid
-  // only until a few other lines have been read (see THTTPFieldList).
+  // The body split as a url-encoded form: at CR, LF, "&" and double quotes, each piece
+  // URL-decoded. Of a multipart form body only the first piece, its delimiter line, is listed:
+  // nothing a part carries (a file's bytes, a file name, a field's text) may pass for a posted
+  // field. Callers may delete the fields they consume. A line of the body read through
+  // Strings() stays valid only until a few other lines have been read (see THTTPFieldList).
   TStrings& ContentFields();
+  // True when the Content-Type is multipart/form-data (in any letter case).
+  bool HasMultipartFormBody() const;
 
  protected:
   // The host's text of a variable other than rvContent; "" for what it does not have.

@@ -84,6 +84,19 @@ TEST_F(WebFileExtractorTest, WorkedExample) {
   EXPECT_FALSE(FileOf("fileupload", request));
 }
 
+// The content fields list only the delimiter line of a multipart form, so parts are files only
+// in a body whose Content-Type says it is one; otherwise the body is the sender's own fields.
+TEST_F(WebFileExtractorTest, OnlyAMultipartFormBodyHoldsFiles) {
+  for (const char* type : {"application/x-www-form-urlencoded", "text/plain", ""}) {
+    TTestWebRequest request;
+    request.SetMethod("POST");
+    if (*type != '\0') request.SetHeader("Content-Type", type);
+    request.SetBody(Multipart({{"F", "a.txt", "data"}}));
+    EXPECT_FALSE(FileOf("F", &request)) << type;
+  }
+  EXPECT_TRUE(FileOf("F", Post(Multipart({{"F", "a.txt", "data"}}))));
+}
+
 // Bodies with one file field "F" and what the field yields: file name and data, or no file.
 struct BodyCase {
   const char* what;

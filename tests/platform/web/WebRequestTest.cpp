@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/web/HTTPEncoding.h"
 #include "platform/web/TestWeb.h"
@@ -53,28 +55,40 @@ TEST(WebRequestFields, ContentFieldsOfAFormPost) {
   EXPECT_EQ(request.ContentFields().Values("__FORMNAME"), "");
 }
 
-TEST(WebRequestFields, AMultipartBodyIsSplitAsIfItWereUrlEncoded) {
-  TTestWebRequest request;
-  request.SetMethod("POST");
-  request.SetHeader("Content-Type", "multipart/form-data; boundary=----B7");
-  request.SetBody(
+// What a part carries, a file's bytes or a file name, must never pass for a posted field: of a
+// multipart form only the delimiter line is listed. Other bodies are split whole, as url-encoded.
+TEST(WebRequestFields, AMultipartFormListsOnlyItsDelimiterLine) {
+  const std::string body =
       "------B7\r\n"
       "Content-Disposition: form-data; name=\"__FORMNAME\"\r\n"
       "\r\n"
       "It\r\n"
       "------B7\r\n"
-      "Content-Disposition: form-data; name=\"FileUpload\"; filename=\"C:\\a%zz.txt\"\r\n"
+      "Content-Disposition: form-data; name=\"FileUpload\"; filename=\"a&x=1.txt\"\r\n"
       "\r\n"
-      "100% & more\r\n"
-      "------B7--\r\n");
+      "&__FORMNAME=It&test=pwned&100% more\r\n"
+      "------B7--\r\n";
+  for (const char* type : {"multipart/form-data; boundary=----B7", "Multipart/Form-Data;boundary=x",
+                           " multipart/form-data"}) {
+    TTestWebRequest request;
+    request.SetMethod("POST");
+    request.SetHeader("Content-Type", type);
+    request.SetBody(body);
+    TStrings& fields = request.ContentFields();
+    ASSERT_EQ(fields.Count(), 1) << type;
+    EXPECT_EQ(fields.Strings(0), "------B7") << type;  // without its line break
+    EXPECT_TRUE(request.HasMultipartFormBody()) << type;
+  }
+  TTestWebRequest request;
+  request.SetMethod("POST");
+  request.SetHeader("Content-Type", "application/x-www-form-urlencoded");
+  request.SetBody(body);
   TStrings& fields = request.ContentFields();
-  ASSERT_GT(fields.Count(), 0);
-  EXPECT_EQ(fields.Strings(0), "------B7");  // the delimiter line, without its line break
+  EXPECT_FALSE(request.HasMultipartFormBody());
+  EXPECT_EQ(fields.Strings(0), "------B7");
   EXPECT_EQ(fields.Strings(1), "Content-Disposition: form-data; name=");
-  EXPECT_EQ(fields.Strings(2), "__FORMNAME");
-  EXPECT_EQ(fields.IndexOfName("__FORMNAME"), -1);  // the post-back fields are not found
-  EXPECT_NE(fields.IndexOf("100% "), -1);           // malformed escapes stay
-  EXPECT_NE(fields.IndexOf("C:\\a%zz.txt"), -1);
+  EXPECT_EQ(fields.Values("test"), "pwned");   // a url-encoded body is the sender's own fields
+  EXPECT_NE(fields.IndexOf("100% more"), -1);  // malformed escapes stay
 }
 
 TEST(WebRequestFields, AnEmptyBodyHasNoContentFields) {
