@@ -16,10 +16,11 @@
 
 #include "framework/controls/FormControl.h"
 #include "framework/controls/WebFileExtractor.h"
+#include "framework/intf/WebComponents.h"
 
 namespace qs {
 
-class TcxWebFileUpload : public TcxWebFormControl {
+class TcxWebFileUpload : public TcxWebFormControl, public IcxWebRequestData {
   QS_CLASS(TcxWebFileUpload)
  public:
   // A field of 0 by 0 pixels until sized.
@@ -44,6 +45,8 @@ class TcxWebFileUpload : public TcxWebFormControl {
 
   // TcxWebFileUploadRenderer, for every browser.
   void RegisterRenderers() override;
+  // Frees the file of the last GetUploadedFile: its stream reads the ending request's body.
+  void ReleaseRequestData() override { file_.reset(); }
 
  private:
   std::string device_;

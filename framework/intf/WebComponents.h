@@ -105,6 +105,15 @@ class IcxWebScriptsOwner {
   virtual void RegisterScripts() = 0;
 };
 
+// A component that holds something of the request it serves (an uploaded file read in place
+// from the body); the page lets it go when the request ends.
+class IcxWebRequestData {
+ public:
+  virtual ~IcxWebRequestData() = default;
+  // Drops what the component holds of the request.
+  virtual void ReleaseRequestData() = 0;
+};
+
 // The render steps of a component, each run by a renderer chosen for the builder's browser.
 class IcxWebRender {
  public:

@@ -9,7 +9,9 @@
 #include "framework/services/PageTemplate.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/PropertyTable.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Writer.h"
 #include "platform/web/WebContext.h"
 #include "platform/web/WebModuleFactory.h"
 #include "platform/web/WebModuleList.h"
@@ -134,9 +136,55 @@ void TcxCustomWebPageModule::CreateModule() {
   TcxCustomWebDataModule::CreateModule();
   constructing_ = false;
   if (!HasDesign() || InState(csDesigning)) return;
-  LoadState(IsFirstRequest() ? std::string()
-                             : CurrentRequest()->ContentFields().Values(kFormStateField));
+  const std::string state =
+      IsFirstRequest() ? std::string() : CurrentRequest()->ContentFields().Values(kFormStateField);
+  builtFromPostedState_ = !state.empty();
+  LoadState(state);
   DoCreateIfOldOrder();
+}
+
+void TcxCustomWebPageModule::AfterConstruction() {
+  TcxCustomWebDataModule::AfterConstruction();
+  if (!builtFromPostedState_ && !InState(csDesigning)) constructedImage_ = WrittenImage();
+}
+
+bool TcxCustomWebPageModule::CanServeRequest(TWebRequest& request) {
+  return !PostBelongsTo(&request, ClassName()) ||
+         request.ContentFields().Values(kFormStateField).empty();
+}
+
+bool TcxCustomWebPageModule::RequestEnded() {
+  ForgetRequest();
+  return !constructedImage_.empty() && WrittenImage() == constructedImage_;
+}
+
+void TcxCustomWebPageModule::Deactivate() {
+  struct Forget {
+    TcxCustomWebPageModule& page;
+    ~Forget() { page.ForgetRequest(); }
+  } forget{*this};
+  TcxCustomWebDataModule::Deactivate();
+}
+
+void TcxCustomWebPageModule::ForgetRequest() {
+  browser_ = nullptr;
+  activeControl_ = nullptr;
+  clientLeftPos_ = 0;
+  clientTopPos_ = 0;
+  shiftState_ = 0;
+  for (int i = 0; i < ComponentCount(); ++i) {
+    TComponent* component = Components(i);
+    if (auto* data = dynamic_cast<IcxWebRequestData*>(component)) data->ReleaseRequestData();
+    if (auto* state = dynamic_cast<IcxWebComponentState*>(component))
+      state->SetWebState(state->GetWebState().Include(wcsCreating));
+  }
+}
+
+std::string TcxCustomWebPageModule::WrittenImage() {
+  ProducerSetAside aside(*this, PageProducer());
+  TMemoryStream image;
+  TWriter(image).WriteRootComponent(this);
+  return std::string(image.View());
 }
 
 bool TcxCustomWebPageModule::HasDesign() const {

@@ -12,6 +12,10 @@
 //
 // Per request: Activate, DispatchPage (ProcessRequest: posted values, client state, action;
 // then the template through the page producer), Deactivate. Only page modules hold controls.
+//
+// A module list may keep a page between requests, but every request is served as by a new
+// page: the browser and client data are the request's own, and a page that a request changed,
+// or that a post brings its own state for, is made anew (IReusableWebModule).
 #pragma once
 
 #include <memory>
@@ -28,6 +32,7 @@
 #include "framework/render/Browsers.h"
 #include "platform/rtl/StringList.h"
 #include "platform/web/PageProducer.h"
+#include "platform/web/WebModuleList.h"
 
 namespace qs {
 
@@ -52,6 +57,7 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
                                public IcxWebClientData,
                                public IcxWebModuleComponentPersistent,
                                public IcxWebContainerRender,
+                               public IReusableWebModule,
                                public TcxWebContainerDelegate {
   QS_CLASS(TcxCustomWebPageModule)
  public:
@@ -97,7 +103,7 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
 
   // IcxWebClientData.
   IcxWebControl* GetActiveControl() const override { return activeControl_; }
-  // Looked up from the request's User-Agent on first use, then kept.
+  // Looked up from the request's User-Agent on first use, then kept for the request.
   const TcxWebBrowserMeta* GetBrowser() override;
   // False when "T" + the posted __FORMNAME is the class name (any letter case); always true
   // while designing.
@@ -119,6 +125,20 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   // IcxWebContainerRender: the page form, through the render helper.
   void RenderBegin(TcxHTMLTextBuilder& builder) override;
   void RenderEnd(TcxHTMLTextBuilder& builder) override;
+
+  // IReusableWebModule.
+  // False for a post to this page that brings a state: only a new page reads it.
+  bool CanServeRequest(TWebRequest& request) override;
+  // Forgets the request (as Deactivate does); then true when the page, as the component
+  // writer sees it, is as its construction from the design left it (never for a page built
+  // from a posted state).
+  bool RequestEnded() override;
+  // OnDeactivate and the helper's references, as for every module; then the page forgets the
+  // request's browser and client data, and its components drop what they hold of the request.
+  void Deactivate() override;
+
+  // Takes the image of the page as constructed, for RequestEnded.
+  void AfterConstruction() override;
 
   // While set, GetFormState yields "" (a designer rendering the page).
   void SetDesignerRendering(bool value) { designerRendering_ = value; }
@@ -186,6 +206,11 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   // The component named by __TARGETNAME: the page's own, or "Module_Component" of another
   // module of the request.
   TComponent* FindActionTarget(const std::string& name) const;
+  // The page as the component writer writes it (without its page producer).
+  std::string WrittenImage();
+  // Drops what belongs to the request: browser, client data, the components' request data;
+  // and marks the components as new again (wcsCreating).
+  void ForgetRequest();
 
   std::unique_ptr<TcxWebPageModuleContainerHelper> containerHelper_;
   std::unique_ptr<TcxWebComponentsPersistent> persistent_;
@@ -205,6 +230,10 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   bool designerRendering_ = false;
   // Set while the platform's part of the construction runs: LoadState reads the design.
   bool constructing_ = false;
+  // Set when the construction read a posted state.
+  bool builtFromPostedState_ = false;
+  // The written image of the page as constructed; empty for a page built from a posted state.
+  std::string constructedImage_;
   TNotifyEvent onAfterGetValues_;
   TNotifyEvent onAfterProcessAction_;
   TNotifyEvent onBeforeGetValues_;

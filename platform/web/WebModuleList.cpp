@@ -56,10 +56,32 @@ void TWebModuleList::AutoCreateModules() {
   if (items_.empty()) throw EWebBrokerException(msg::kNoWebModulesActivated);
 }
 
+void TWebModuleList::BeginRequest(TWebRequest& request) {
+  FreeModules([&request](const Item& item) {
+    auto* reusable = dynamic_cast<IReusableWebModule*>(item.module.get());
+    return reusable != nullptr && !reusable->CanServeRequest(request);
+  });
+}
+
 void TWebModuleList::EndRequest() {
   onModuleAdded_ = nullptr;
+  FreeModules([](const Item& item) {
+    if (item.factory->GetCacheMode() == caDestroy) return true;
+    auto* reusable = dynamic_cast<IReusableWebModule*>(item.module.get());
+    if (reusable == nullptr) return false;
+    // The list is given back from a destructor: a module that cannot tell is not kept.
+    try {
+      return !reusable->RequestEnded();
+    } catch (...) {
+      return true;
+    }
+  });
+}
+
+template <class Test>
+void TWebModuleList::FreeModules(Test mustGo) {
   for (size_t i = items_.size(); i-- > 0;)
-    if (items_[i].factory->GetCacheMode() == caDestroy) items_.erase(items_.begin() + i);
+    if (mustGo(items_[i])) items_.erase(items_.begin() + i);
 }
 
 TComponent* TWebModuleList::Make(TAbstractWebModuleFactory* factory) {

@@ -3,6 +3,11 @@
 // time, so nothing here is locked.
 //
 //   TComponent* page = modules.FindModuleName("It");   // found, or made by its factory
+//
+// A list keeps its caCache modules from one request to the next, but a module that offers
+// IReusableWebModule only while it can serve the next request as a new one would: the list
+// asks it before every request and after it, and frees it when it cannot; its factory then
+// makes a new one when a request needs it.
 #pragma once
 
 #include <functional>
@@ -13,6 +18,21 @@
 #include "platform/web/WebModuleFactory.h"
 
 namespace qs {
+
+class TWebRequest;
+
+// A module that keeps something of the request it served (values, state, what the request
+// brought) and so may serve another request only when it is as new.
+class IReusableWebModule {
+ public:
+  virtual ~IReusableWebModule() = default;
+  // Before a request: whether the module, as it is, can serve the request as a new module
+  // would.
+  virtual bool CanServeRequest(TWebRequest& request) = 0;
+  // After a request: lets go of what the request left in the module and answers whether the
+  // module is now as its construction left it.
+  virtual bool RequestEnded() = 0;
+};
 
 // Called with every module a list makes during a request.
 using TModuleAddedEvent = std::function<void(TComponent* module)>;
@@ -60,11 +80,14 @@ class TWebModuleList : public TAbstractWebModuleList {
   TAbstractWebModuleFactory* Factories(int index) const override { return factories_.Items(index); }
   void SetOnModuleAdded(TModuleAddedEvent handler) override { onModuleAdded_ = std::move(handler); }
 
+  // Before a request: frees the reusable modules that cannot serve it.
+  void BeginRequest(TWebRequest& request);
   // Before a request: a module for every crAlways factory that has none of its class here.
   // Raises EWebBrokerException "No automatically activated data modules" when the list is
   // empty afterwards.
   void AutoCreateModules();
-  // After a request: frees the modules whose factory says caDestroy and drops the callback.
+  // After a request: frees the modules whose factory says caDestroy and the reusable modules
+  // that are no longer as constructed, and drops the callback.
   void EndRequest();
 
  private:
@@ -74,6 +97,9 @@ class TWebModuleList : public TAbstractWebModuleList {
   };
 
   TComponent* Make(TAbstractWebModuleFactory* factory);
+  // Frees, last first, the modules for which the test says so.
+  template <class Test>
+  void FreeModules(Test mustGo);
   bool IsMaking(const TAbstractWebModuleFactory* factory) const;
 
   const TWebModuleFactoryList& factories_;

@@ -90,6 +90,7 @@ bool TWebRequestHandler::HandleRequest(TWebRequest& request, TWebResponse& respo
     }
   } giveBack{*this, modules};
 
+  modules->BeginRequest(request);
   modules->AutoCreateModules();
   TDefaultWebAppServices fallback;
   IWebAppServices* services = FindAppServices(*modules);

@@ -1,14 +1,16 @@
 // TWebRequestHandler: the platform's entry of every request. It owns the factory list and a
 // pool of module lists, and runs each request on the calling thread:
 //
-//   1. take a module list from the pool (at most MaxConnections() in use at once) and make its
+//   1. take a module list from the pool (at most MaxConnections() in use at once), free its
+//      modules that cannot serve the request as new ones (IReusableWebModule) and make its
 //      crAlways modules;
 //   2. ask the modules, in list order, for IGetWebAppServices; the first that offers it
 //      supplies the services (without one, the modules or their components that offer
 //      IWebRequestHandler are asked in turn);
 //   3. BeginRequest; HandleRequest, whose exception goes to GetExceptionHandler() and, left
 //      unhandled, to the caller once EndRequest ran; EndRequest, always;
-//   4. send the response when it was handled and is unsent; give the list back.
+//   4. send the response when it was handled and is unsent; free the list's caDestroy modules
+//      and those no longer as constructed; give the list back.
 //
 //   InitWeb();
 //   WebRequestHandler()->AddWebModuleFactory(std::make_unique<THomeFactory>());

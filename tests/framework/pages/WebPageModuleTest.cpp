@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
+#include "framework/controls/WebLabel.h"
 #include "framework/pages/Messages.h"
 #include "platform/rtl/Format.h"
 #include "platform/web/WebContext.h"
@@ -262,24 +266,74 @@ TEST_F(RedirectTest, AHandledBeforeEventSendsNothing) {
   EXPECT_EQ(response.SentCount(), 0);
 }
 
-TEST_F(RedirectTest, TheBrowserIsLookedUpOnceAndAdjustsThePositioning) {
+TEST_F(RedirectTest, TheBrowserIsLookedUpPerRequestAndAdjustsThePositioning) {
   TWebModuleFactoryList factories;
   TWebModuleList modules(factories);
-  auto activateFor = [&](const char* userAgent) {
+  auto activateFor = [&](const char* userAgent, TcxWebPositioningType* positioning) {
     TTestWebRequest from;
     from.SetHeader("User-Agent", userAgent);
     TTestWebResponse answer(from);
     TWebContext context(modules, nullptr, answer, from);
     page->Activate();
     const TcxWebBrowserMeta* browser = page->GetBrowser();
+    *positioning = page->GetPositioningType();
     page->Deactivate();
     return browser;
   };
   page->SetPositioningType(cxptAbsolute);
   EXPECT_EQ(page->GetPositioningType(), cxptAbsolute) << "no browser known yet";
-  EXPECT_EQ(activateFor("Mozilla/4.7 [en] (WinNT; I)"), &TcxWebBrowserNS4::StaticClass());
-  EXPECT_EQ(activateFor("Mozilla/4.0 (compatible; MSIE 6.0)"), &TcxWebBrowserNS4::StaticClass());
-  EXPECT_EQ(page->GetPositioningType(), cxptGrid) << "Netscape 4 has no absolute positioning";
+  TcxWebPositioningType during = cxptFlow;
+  EXPECT_EQ(activateFor("Mozilla/4.7 [en] (WinNT; I)", &during), &TcxWebBrowserNS4::StaticClass());
+  EXPECT_EQ(during, cxptGrid) << "Netscape 4 has no absolute positioning";
+  EXPECT_EQ(page->GetPositioningType(), cxptAbsolute) << "the browser went with its request";
+  EXPECT_EQ(activateFor("Mozilla/4.0 (compatible; MSIE 6.0)", &during),
+            &TcxWebBrowserIE::StaticClass());
+  EXPECT_EQ(during, cxptAbsolute);
+}
+
+// A module list keeps a page for the next request only while the page is as its design made it
+// (whatever a request changed, published, makes it a new page) and the next request brings no
+// state of its own for it.
+TEST_F(RedirectTest, APageServesTheNextRequestOnlyAsItsDesignMadeIt) {
+  auto* label = dynamic_cast<TcxWebLabel*>(page->FindComponent("Label1"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(page->RequestEnded());
+  const std::vector<std::pair<const char*, std::function<void(bool undo)>>> changes{
+      {"caption", [&](bool undo) { label->SetCaption(undo ? "Label1" : "a.txt"); }},
+      {"visibility", [&](bool undo) { label->SetVisible(undo); }},
+      {"values", [&](bool undo) { page->Values()->SetValue("test", undo ? "x" : "y"); }},
+      {"page origin", [&](bool undo) { page->SetLeftPos(undo ? 0 : 5); }},
+      {"new component",
+       [&](bool undo) {
+         if (undo) {
+           page->FindComponent("Made")->Free();
+         } else {
+           page->Create<TcxWebLabel>("Made");
+         }
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change(false);
+    EXPECT_FALSE(page->RequestEnded()) << what;
+    change(true);
+    EXPECT_TRUE(page->RequestEnded()) << what;
+  }
+
+  struct Post {
+    const char* body;
+    bool servable;
+  };
+  for (const Post& post : {Post{"", true}, Post{"__FORMNAME=ProdPage&__FORMSTATE=", true},
+                           Post{"__FORMNAME=prodpage&__FORMSTATE=abc.def", false},
+                           Post{"__FORMNAME=ProdEmpty&__FORMSTATE=abc.def", true}}) {
+    TTestWebRequest next;
+    if (*post.body != '\0') {
+      next.SetMethod("POST");
+      next.SetHeader("Content-Type", "application/x-www-form-urlencoded");
+      next.SetBody(post.body);
+    }
+    EXPECT_EQ(page->CanServeRequest(next), post.servable) << post.body;
+  }
 }
 
 TEST_F(RedirectTest, EveryComponentOfThePageKeepsItsStateUnlessExcepted) {

@@ -28,6 +28,22 @@ const TClassInfo& TPlainModule::StaticClass() {
   return info;
 }
 
+const TClassInfo& TReusableModule::StaticClass() {
+  static const TClass<TReusableModule> info("TReusableModule", "WebFixtures",
+                                            &TComponent::StaticClass());
+  return info;
+}
+
+bool TReusableModule::CanServeRequest(TWebRequest& request) {
+  query_ = request.Query();
+  return query_ != "new";
+}
+
+bool TReusableModule::RequestEnded() {
+  if (query_ == "throw") throw Exception("cannot tell");
+  return query_ != "dirty";
+}
+
 const TClassInfo& TOtherModule::StaticClass() {
   static const TClass<TOtherModule> info("TOtherModule", "WebFixtures", &TComponent::StaticClass());
   return info;

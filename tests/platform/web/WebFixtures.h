@@ -94,6 +94,21 @@ class TPlainModule : public TComponent {
   static inline std::atomic<int> live = 0;
 };
 
+// A module that the request's query decides about: "new" asks for a new module before the
+// request, "dirty" says after it that it is no longer as constructed, "throw" cannot tell.
+class TReusableModule : public TComponent, public IReusableWebModule {
+  QS_CLASS(TReusableModule)
+ public:
+  explicit TReusableModule(TComponent* owner) : TComponent(owner) { ++live; }
+  ~TReusableModule() override { --live; }
+  bool CanServeRequest(TWebRequest& request) override;
+  bool RequestEnded() override;
+  static inline std::atomic<int> live = 0;
+
+ private:
+  std::string query_;
+};
+
 class TOtherModule : public TComponent {
   QS_CLASS(TOtherModule)
  public:

@@ -105,6 +105,26 @@ TEST_F(RequestHandlerTest, RequestsFailWithoutAutomaticallyCreatedModules) {
   EXPECT_EQ(Handler().InactiveCount(), 1);
 }
 
+// A reusable module is kept only while it can serve the next request as a new one would; the
+// list asks before and after each request and its factory makes a new one in its place.
+TEST_F(RequestHandlerTest, AReusableModuleIsMadeAnewWhenItCannotServeARequestAsNew) {
+  TTestFactory* factory = Add(Module(TReusableModule::StaticClass(), "Reusable").Always());
+  struct Step {
+    const char* query;
+    int made;  // by the factory so far, after the request
+    int live;  // after the request
+  };
+  for (const Step& step : {Step{"", 1, 1}, Step{"", 1, 1}, Step{"new", 2, 1}, Step{"dirty", 2, 0},
+                           Step{"", 3, 1}, Step{"throw", 3, 0}, Step{"", 4, 1}}) {
+    TTestWebRequest request;
+    request.SetQuery(step.query);
+    TTestWebResponse response(request);
+    Handler().HandleRequest(request, response);
+    EXPECT_EQ(factory->Made(), step.made) << step.query;
+    EXPECT_EQ(TReusableModule::live, step.live) << step.query;
+  }
+}
+
 TEST_F(RequestHandlerTest, TheCycleAndTheSendingOfAHandledResponse) {
   AddApp();
   Script().handle = [](TAppModule& app) {
