@@ -7,7 +7,9 @@
 #include "framework/services/Messages.h"
 #include "framework/services/SessionID.h"
 #include "framework/services/WebSession.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/web/WebContext.h"
@@ -162,6 +164,10 @@ void TcxWebAppServices::HandleException(const Exception& e, bool& handled) {
   if (!handled && response_ != nullptr) {
     response_->SetContent(InternalErrorPage(ErrorPageMessage(e), request_->PathInfo()));
     handled = true;
+    // The page tells the browser; the operator learns of it only from this line.
+    WriteLogLine(
+        RequestFailureLine({"Internal error page", e.ClassName(), e.Message(),
+                            request_->ScriptName() + request_->PathInfo(), HostPathOf(e)}));
   }
 }
 

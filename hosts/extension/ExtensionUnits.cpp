@@ -3,17 +3,18 @@
 // loaded), the platform's process attach and detach; unlike GetExtensionVersion and
 // TerminateExtension, which a server may call late, more than once or not at all, they
 // bracket every call.
-#include <cstdio>
 #include <exception>
-#include <string>
 
+#include "framework/pages/StateSignature.h"
 #include "framework/render/RenderUnit.h"
 #include "framework/services/ServicesUnit.h"
 #include "hosts/extension/ApplicationUnits.h"
 #include "hosts/extension/Messages.h"
 #include "platform/isapi/IsapiApp.h"
 #include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/OperatorLog.h"
 #include "platform/web/WebInit.h"
 
 namespace qs {
@@ -41,12 +42,23 @@ void FinalizeUnits() noexcept {
   FinalizeWeb();
 }
 
+// The settings the library reads, checked at its load: a bad one stops the load with its name
+// on the log, where it would otherwise fail every request later.
+void CheckSettings() {
+  // Drive c, where uploads are stored, is the storage directory.
+  try {
+    ConfigureStorageDirectory(StorageDirectorySetting());
+  } catch (const EFCreateError& e) {
+    throw EFCreateError(Format(msg::extension::kStorageUnusable, {e.Message()}));
+  }
+  TcxStateSignature::Process();
+}
+
 __attribute__((constructor)) void AttachProcess() {
   static StaticsWatch watch;
   try {
+    CheckSettings();
     InitWeb();
-    // Drive c, where uploads are stored, is the storage directory; a load without one fails.
-    ConfigureStorageDirectory(StorageDirectorySetting());
     InitISAPI();
     InitializeRender();
     InitializeServices();
@@ -54,9 +66,8 @@ __attribute__((constructor)) void AttachProcess() {
   } catch (...) {
     // Without the application object GetExtensionVersion refuses the load.
     TExceptionDescription description = DescribeException(std::current_exception());
-    std::string line =
-        Format(msg::extension::kStartFailed, {description.ClassName, description.Message});
-    std::fprintf(stderr, "%s\n", line.c_str());
+    WriteLogLine(
+        Format(msg::extension::kStartFailed, {description.ClassName, description.Message}));
     FinalizeUnits();
   }
 }

@@ -17,6 +17,12 @@ inline constexpr const char* kInternalServerErrorHeader =
 inline constexpr const char* kInternalServerErrorStatus = "500 %s";
 
 inline constexpr const char* kNotStarted = "The extension library has not started";
+// The operator's log at a load that fails (class name, message).
 inline constexpr const char* kStartFailed = "The extension library could not start: %s: %s";
+// A storage directory that cannot be used (the reason).
+inline constexpr const char* kStorageUnusable =
+    "The storage directory (QUILLSTEAD_STORAGE) cannot be used: %s";
+// What the operator's log says of an exception that the library answers with its 500 page.
+inline constexpr const char* kServerErrorLogged = "Internal server error 500";
 
 }  // namespace qs::msg::extension

@@ -6,8 +6,10 @@
 #include "framework/services/ErrorPage.h"
 #include "hosts/extension/Messages.h"
 #include "platform/isapi/IsapiApp.h"
+#include "platform/isapi/IsapiRequest.h"
 #include "platform/isapi/IsapiResponse.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/OperatorLog.h"
 
 namespace qs {
 namespace {
@@ -24,6 +26,10 @@ std::string StatusLineText(std::string text) {
 void AnswerServerError(EXTENSION_CONTROL_BLOCK& ecb, const std::exception_ptr& error) noexcept {
   try {
     TExceptionDescription description = DescribeException(error);
+    const std::string requestPath =
+        IsapiServerVariable(ecb, "SCRIPT_NAME") + (ecb.lpszPathInfo ? ecb.lpszPathInfo : "");
+    WriteLogLine(RequestFailureLine({msg::extension::kServerErrorLogged, description.ClassName,
+                                     description.Message, requestPath, description.FilePath}));
     std::string body =
         Format(msg::extension::kInternalServerError,
                {EscapeErrorText(description.ClassName), EscapeErrorText(description.Message)});

@@ -15,9 +15,10 @@
 
 namespace qs {
 
-// Sets the block's status code to 500, sends the status line "500 " and the message with the
-// page's header block, then the page with the HTML-escaped class name and message. A server
-// that refuses the header gets no body; nothing is raised.
+// Writes a line about the exception to the operator's log, sets the block's status code to
+// 500, sends the status line "500 " and the message with the page's header block, then the
+// page with the HTML-escaped class name and message. A server that refuses the header gets no
+// body; nothing is raised.
 void AnswerServerError(EXTENSION_CONTROL_BLOCK& ecb, const std::exception_ptr& error) noexcept;
 
 }  // namespace qs

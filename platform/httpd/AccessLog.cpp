@@ -1,7 +1,5 @@
 #include "platform/httpd/AccessLog.h"
 
-#include <unistd.h>
-
 #include "platform/httpd/URLPaths.h"
 #include "platform/rtl/Format.h"
 
@@ -16,17 +14,6 @@ std::string AccessLogLine(const AccessRecord& record) {
               milliseconds, record.note.empty() ? std::string_view("-") : record.note});
   if (!record.end.empty()) line += Format(" %s", {record.end});
   return line;
-}
-
-void WriteLogLine(std::string_view text) {
-  std::string line(text);
-  line += '\n';
-  std::string_view rest = line;
-  while (!rest.empty()) {
-    ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
-    if (written <= 0) return;  // nowhere left to tell
-    rest.remove_prefix(static_cast<size_t>(written));
-  }
 }
 
 }  // namespace qs

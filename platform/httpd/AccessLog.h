@@ -24,9 +24,7 @@ struct AccessRecord {
   std::string_view end;   // how the request ended when not normally ("timeout", ...)
 };
 
-// The line for the record, without line end.
+// The line for the record, without line end (written with WriteLogLine, OperatorLog.h).
 std::string AccessLogLine(const AccessRecord& record);
-// Writes the text and a line end to stderr in one write, so lines of threads never mix.
-void WriteLogLine(std::string_view text);
 
 }  // namespace qs

@@ -26,7 +26,9 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WritableDirectory.h"
 #include "platform/web/HTTPDates.h"
 
 namespace qs {
@@ -248,6 +250,12 @@ void OnLibraryMessage(void*, const char* format, va_list args) {
 
 void HttpServer::Core::Start() {
   if (daemon_) return;
+  // A spool directory that takes no file would fail every large body: it stops the start.
+  try {
+    PrepareWritableDirectory(spoolDirectory_.string());
+  } catch (const EFCreateError& e) {
+    throw EHttpServerError(Format(msg::kHttpSpoolUnusable, {e.Message()}));
+  }
   if (!settings_.clientFilesDirectory.empty() && !clientFiles_.Available()) {
     WriteLogLine(Format(msg::kHttpNoClientFiles, {settings_.clientFilesDirectory.string()}));
   }

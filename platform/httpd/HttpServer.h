@@ -37,7 +37,8 @@ class HttpServer {
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
-  // Listens and serves. Raises EHttpServerError when the address cannot be used or bound.
+  // Listens and serves. Raises EHttpServerError when the spool directory cannot be made or
+  // takes no file, or the address cannot be used or bound.
   void Start();
   // Answers new requests with 503 from now on, waits up to the shutdown grace for requests in
   // transfer, lets every handler call finish, answers 503 to exchanges still unanswered, waits up

@@ -61,7 +61,8 @@ struct HttpSettings {
   // Bodies up to this many bytes stay in memory; larger ones spool to an unlinked temporary file
   // that is memory-mapped. Zero spools every non-empty body.
   uint64_t memoryBodyBytes = http_defaults::kMemoryBodyBytes;
-  // Directory of the spool files; empty: $TMPDIR, else /tmp.
+  // Directory of the spool files; empty: $TMPDIR, else /tmp. Start makes it when it is
+  // missing and refuses to start when it takes no file.
   std::filesystem::path spoolDirectory;
   // Directory the extension stores uploaded files in, handed to it as QUILLSTEAD_STORAGE in the
   // process environment before it is loaded; empty leaves that variable as it is.

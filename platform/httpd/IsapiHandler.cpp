@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/httpd/AccessLog.h"
 #include "platform/httpd/HttpErrors.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace qs {

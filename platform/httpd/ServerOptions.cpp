@@ -159,7 +159,7 @@ constexpr std::array<OptionSpec, 18> kOptions = {{
      },
      [](const HttpSettings& s) { return ShowSize(s.memoryBodyBytes); }},
     {"--spool-dir", "QUILLSTEAD_SPOOL_DIR", "DIRECTORY",
-     "Directory of spooled bodies; empty: $TMPDIR, else /tmp.",
+     "Directory of spooled bodies, made at start if missing; empty: $TMPDIR, else /tmp.",
      [](HttpSettings& s, std::string_view v, std::string_view) { s.spoolDirectory = v; },
      [](const HttpSettings& s) { return ShowText(s.spoolDirectory.string()); }},
     {"--storage", "QUILLSTEAD_STORAGE", "DIRECTORY",
@@ -203,6 +203,24 @@ constexpr std::array<OptionSpec, 18> kOptions = {{
     {"--access-log", "QUILLSTEAD_ACCESS_LOG", "yes|no", "One line per request on stderr.",
      [](HttpSettings& s, std::string_view v, std::string_view n) { s.accessLog = Switch(v, n); },
      [](const HttpSettings& s) { return std::string(s.accessLog ? "yes" : "no"); }},
+}};
+
+// A setting the extension reads from the environment itself, with no option: an option's value
+// shows in the process list, and these are secrets.
+struct VariableSpec {
+  std::string_view variable;
+  std::string_view argument;
+  std::string_view fallback;  // what holds while it is unset
+  std::string_view help;
+};
+
+constexpr std::array<VariableSpec, 1> kExtensionVariables = {{
+    {"QUILLSTEAD_STATE_KEY", "HEX", "a random key per process",
+     "Key that seals page states: 64 hexadecimal digits recommended (openssl rand -hex 32),\n"
+     "      at least 32, an even number. The extension refuses to load with a malformed one.\n"
+     "      Unset, each process makes its own key and refuses the page states written by\n"
+     "      another process or by itself before a restart: servers behind one load balancer\n"
+     "      need the same key."},
 }};
 
 const OptionSpec* FindOption(std::string_view option) {
@@ -258,10 +276,16 @@ std::string ServerOptionsHelp(std::string_view usage) {
   HttpSettings defaults;
   std::string text = std::string(usage) + "\n\nOptions (each also read from its variable):\n";
   for (const OptionSpec& entry : kOptions) {
-    text += Format("  %s %s  (%s, default %s)\n      %s\n",
-                   {entry.option, entry.argument, entry.variable, entry.show(defaults), entry.help});
+    text +=
+        Format("  %s %s  (%s, default %s)\n      %s\n",
+               {entry.option, entry.argument, entry.variable, entry.show(defaults), entry.help});
   }
   text += "  --help, -h\n      Shows this text.\n";
+  text += "\nRead by the extension from the environment only:\n";
+  for (const VariableSpec& entry : kExtensionVariables) {
+    text += Format("  %s=%s  (unset: %s)\n      %s\n",
+                   {entry.variable, entry.argument, entry.fallback, entry.help});
+  }
   text +=
       "\nSizes: bytes or a number with K, M or G. Durations: seconds, or a number with s or "
       "ms.\n";

@@ -3,7 +3,6 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,6 +14,9 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/OperatorLog.h"
+#include "platform/web/WebContext.h"
+#include "platform/web/WebRequest.h"
 #include "platform/web/WebRequestHandler.h"
 
 namespace qs {
@@ -34,14 +36,15 @@ std::string TypeName(const std::type_info* type) {
   return status == 0 && name != nullptr ? std::string(name.get()) : std::string(type->name());
 }
 
-// A library has no window to show an exception in; the server's error output is its log.
+// A library has no window to show an exception in; the server's error output is its log. The
+// request goes on (a failed save of an upload still gets its page), so only the log tells.
 void LogApplicationException(TObject*, const std::exception_ptr& error) {
   TExceptionDescription description = DescribeException(error);
-  std::string line =
-      Format(msg::kIsapiApplicationException, {description.ClassName, description.Message});
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  TWebContext* context = WebContext();
+  const std::string requestPath =
+      context != nullptr ? context->Request().ScriptName() + context->Request().PathInfo() : "";
+  WriteLogLine(RequestFailureLine({msg::kIsapiApplicationException, description.ClassName,
+                                   description.Message, requestPath, description.FilePath}));
 }
 
 }  // namespace
@@ -91,11 +94,11 @@ TExceptionDescription DescribeException(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const Exception& e) {
-    return {e.ClassName(), e.Message()};
+    return {e.ClassName(), e.Message(), HostPathOf(e)};
   } catch (const std::exception& e) {
-    return {TypeName(&typeid(e)), e.what()};
+    return {TypeName(&typeid(e)), e.what(), {}};
   } catch (...) {
-    return {TypeName(abi::__cxa_current_exception_type()), {}};
+    return {TypeName(abi::__cxa_current_exception_type()), {}, {}};
   }
 }
 

@@ -1,7 +1,8 @@
 // TISAPIApplication: the ISAPI application object of an extension library. It answers the
 // server's version question and runs each request of the server, as a TISAPIRequest and
 // TISAPIResponse pair, through the platform's request handler on the calling thread. While it
-// exists it is the handler of application exceptions: those are written to stderr.
+// exists it is the handler of application exceptions: each is a line of the operator's log
+// (stderr) with the request's path and the file it is about.
 //
 //   InitWeb();                                              // the library's load
 //   InitISAPI();
@@ -57,14 +58,15 @@ void FinalizeISAPI();
 // The application object, or nullptr outside InitISAPI and FinalizeISAPI.
 TISAPIApplication* ISAPIApplication();
 
-// The class name and message of an exception object.
+// The class name and message of an exception object, and the file on this system it is about.
 struct TExceptionDescription {
   std::string ClassName;
   std::string Message;
+  std::string FilePath;  // empty when it is about no file
 };
-// For a qs::Exception its class name and message; for any other exception object its type
-// name, with what() as message for a std::exception and an empty message otherwise. The
-// pointer must hold an exception.
+// For a qs::Exception its class name, message and HostPathOf; for any other exception object
+// its type name, with what() as message for a std::exception and an empty message otherwise.
+// The pointer must hold an exception.
 TExceptionDescription DescribeException(const std::exception_ptr& error);
 
 }  // namespace qs

@@ -84,12 +84,12 @@ bool TISAPIRequest::ReleasePreRead(std::string_view range) const {
                                     nullptr) != FALSE;
 }
 
-std::string TISAPIRequest::GetServerVariable(std::string_view name) const {
+std::string IsapiServerVariable(EXTENSION_CONTROL_BLOCK& ecb, std::string_view name) {
   std::string variable(name);  // the server takes a terminated name
   std::string value(kFirstVariableBuffer, '\0');
   for (;;) {
     DWORD size = static_cast<DWORD>(value.size());
-    if (ecb_.GetServerVariable(ecb_.ConnID, variable.data(), value.data(), &size)) {
+    if (ecb.GetServerVariable(ecb.ConnID, variable.data(), value.data(), &size)) {
       value.resize(::strnlen(value.data(), std::min<size_t>(size, value.size())));
       return value;
     }
@@ -97,6 +97,10 @@ std::string TISAPIRequest::GetServerVariable(std::string_view name) const {
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size <= value.size()) return {};
     value.resize(size);
   }
+}
+
+std::string TISAPIRequest::GetServerVariable(std::string_view name) const {
+  return IsapiServerVariable(ecb_, name);
 }
 
 std::string TISAPIRequest::GetFieldByName(std::string_view name) const {

@@ -57,4 +57,8 @@ class TISAPIRequest : public TWebRequest {
   std::optional<TReleasableMemory> releasable_;  // a mapped pre-read body
 };
 
+// The value of the block's server variable; "" when the server does not know it or has no
+// value.
+std::string IsapiServerVariable(EXTENSION_CONTROL_BLOCK& ecb, std::string_view name);
+
 }  // namespace qs

@@ -9,13 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
-#include <system_error>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WritableDirectory.h"
 
 namespace qs {
 namespace {
@@ -97,17 +97,7 @@ std::string StorageDirectorySetting() {
 }
 
 void ConfigureStorageDirectory(const std::string& directory) {
-  std::error_code error;
-  std::filesystem::create_directories(directory, error);
-  if (!error && !std::filesystem::is_directory(directory, error) && !error) {
-    error = std::make_error_code(std::errc::not_a_directory);
-  }
-  std::filesystem::path absolute;
-  if (!error) absolute = std::filesystem::absolute(directory, error).lexically_normal();
-  if (error) throw EFCreateError(Format(msg::kCreateDirError, {directory, error.message()}));
-  std::string mapped = absolute.string();
-  if (mapped.size() > 1 && mapped.back() == '/') mapped.pop_back();
-  SetDriveDirectory('c', std::move(mapped));
+  SetDriveDirectory('c', PrepareWritableDirectory(directory));
 }
 
 void SaveStreamToFile(std::string_view fileName, TStream& stream) {
@@ -115,20 +105,20 @@ void SaveStreamToFile(std::string_view fileName, TStream& stream) {
   const std::string failure = Format(msg::kFCreateError, {fileName});
   // Renaming over a directory would fail anyway; failing first keeps the temporary file out of
   // the directory above it.
-  if (IsDirectory(target)) throw EFCreateError(failure);
+  if (IsDirectory(target)) throw EFCreateError(failure, target);
   const std::filesystem::path parent = std::filesystem::path(target).parent_path();
   const std::string directory = parent.empty() ? "." : parent.string();
 
   TTemporaryFile temporary;
-  if (!temporary.Create(directory)) throw EFCreateError(failure);
+  if (!temporary.Create(directory)) throw EFCreateError(failure, target);
   stream.SetPosition(0);
   char buffer[64 * 1024];
   for (;;) {
     const size_t n = stream.Read(buffer, sizeof buffer);
     if (n == 0) break;
-    if (!temporary.Write(buffer, n)) throw EFCreateError(failure);
+    if (!temporary.Write(buffer, n)) throw EFCreateError(failure, target);
   }
-  if (!temporary.CommitAs(target)) throw EFCreateError(failure);
+  if (!temporary.CommitAs(target)) throw EFCreateError(failure, target);
   SyncDirectory(directory);
 }
 

@@ -20,16 +20,16 @@ namespace qs {
 // that is unset or empty.
 std::string StorageDirectorySetting();
 
-// Creates the directory (with missing parents) unless it exists and maps drive c to its
-// absolute path. Raises EFCreateError "Unable to create directory %s (%s)" with the system's
-// reason when it cannot be created or is no directory.
+// Makes the directory ready (PrepareWritableDirectory: created unless it exists, and able to
+// take new files) and maps drive c to its absolute path; raises the EFCreateError of that.
 void ConfigureStorageDirectory(const std::string& directory);
 
 // Writes the whole stream, from its beginning, to the file with that platform name (see
 // FilePaths.h), creating it or replacing it as one step; the new file gets mode 0644 less the
-// umask. On failure raises EFCreateError "Cannot create file %s" with the name (a name the file
-// layer refuses gives its own EFCreateError); an error of the stream itself is passed on as it
-// is. Either way the old file is kept.
+// umask. On failure raises EFCreateError "Cannot create file %s" with the name and the file's
+// path on this system as its HostPath (a name the file layer refuses gives its own
+// EFCreateError); an error of the stream itself is passed on as it is. Either way the old file
+// is kept.
 void SaveStreamToFile(std::string_view fileName, TStream& stream);
 
 }  // namespace qs

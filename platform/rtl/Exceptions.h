@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace qs {
 
@@ -38,13 +39,34 @@ QS_DECLARE_EXCEPTION(EVariantError, Exception);
 QS_DECLARE_EXCEPTION(EResNotFound, Exception);
 QS_DECLARE_EXCEPTION(EOSError, Exception);
 QS_DECLARE_EXCEPTION(EStreamError, Exception);
-QS_DECLARE_EXCEPTION(EFCreateError, EStreamError);
-QS_DECLARE_EXCEPTION(EFOpenError, EStreamError);
+
+// A file that cannot be created or opened. The message names the file as the caller named it
+// ("c:\a.txt"); HostPath is that file's path on this system, for the operator's log (empty
+// when the name stands for no file).
+class EFileStreamError : public EStreamError {
+ public:
+  explicit EFileStreamError(std::string message, std::string hostPath = {})
+      : EStreamError(std::move(message)), hostPath_(std::move(hostPath)) {}
+  const std::string& HostPath() const noexcept { return hostPath_; }
+  const char* ClassName() const noexcept override { return "EFileStreamError"; }
+
+ private:
+  std::string hostPath_;
+};
+QS_DECLARE_EXCEPTION(EFCreateError, EFileStreamError);
+QS_DECLARE_EXCEPTION(EFOpenError, EFileStreamError);
+
 QS_DECLARE_EXCEPTION(EFilerError, EStreamError);
 QS_DECLARE_EXCEPTION(EReadError, EFilerError);
 QS_DECLARE_EXCEPTION(EWriteError, EFilerError);
 QS_DECLARE_EXCEPTION(EClassNotFound, EFilerError);
 QS_DECLARE_EXCEPTION(EParserError, Exception);
+
+// The path on this system of the file an exception is about; empty for any other exception.
+inline std::string HostPathOf(const std::exception& error) {
+  const auto* file = dynamic_cast<const EFileStreamError*>(&error);
+  return file != nullptr ? file->HostPath() : std::string();
+}
 
 // Raises EAssertionFailed with the text when the condition is false. For programming errors
 // that ordinary input cannot reach.

@@ -55,8 +55,8 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
     fd_ = -1;
   }
   if (fd_ < 0) {
-    if (mode == fmCreate) throw EFCreateError(Format(msg::kFCreateError, {fileName_}));
-    throw EFOpenError(Format(msg::kFOpenError, {fileName_}));
+    if (mode == fmCreate) throw EFCreateError(Format(msg::kFCreateError, {fileName_}), fileName_);
+    throw EFOpenError(Format(msg::kFOpenError, {fileName_}), fileName_);
   }
 }
 

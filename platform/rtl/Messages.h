@@ -21,6 +21,7 @@ inline constexpr const char* kDuplicateName = "A component named %s already exis
 inline constexpr const char* kFOpenError = "Cannot open file %s";
 inline constexpr const char* kFCreateError = "Cannot create file %s";
 inline constexpr const char* kCreateDirError = "Unable to create directory %s (%s)";
+inline constexpr const char* kDirNotWritable = "Directory %s is not writable (%s)";
 inline constexpr const char* kReadError = "Stream read error";
 inline constexpr const char* kWriteError = "Stream write error";
 inline constexpr const char* kInvalidImage = "Invalid stream format";
@@ -65,6 +66,10 @@ inline constexpr const char* kInvalidDriveLetter = "'%s' is not a drive letter";
 inline constexpr const char* kFixedFontMetrics =
     "No font could be loaded: text is measured with fixed metrics";
 inline constexpr const char* kScreenDeviceInUse = "The screen device is already in use";
+// A line of the operator's log about an exception of a request (OperatorLog.h).
+inline constexpr const char* kRequestFailureLine = "%s: %s %s";
+inline constexpr const char* kRequestFailureRequest = " request %s";
+inline constexpr const char* kRequestFailureFile = " file %s";
 
 // The web request layer (platform/web).
 inline constexpr const char* kWebModuleFactoryRegistered = "Web Module Factory already registered";
@@ -95,10 +100,13 @@ inline constexpr const char* kHttpBadHost = "Cannot listen on '%s': not an IPv4 
 inline constexpr const char* kHttpCannotListen = "Cannot listen on %s port %d: %s";
 inline constexpr const char* kHttpCannotStart = "The HTTP server could not be started on %s";
 inline constexpr const char* kHttpSpoolFailed = "Cannot spool a request body in %s: %s";
+inline constexpr const char* kHttpSpoolUnusable =
+    "The spool directory (--spool-dir, QUILLSTEAD_SPOOL_DIR) cannot be used: %s";
 inline constexpr const char* kHttpNoClientFiles =
     "Client files directory %s not found: no client files are served";
 inline constexpr const char* kHttpHandlerFailed = "The request handler failed: %s";
-inline constexpr const char* kHttpBadStatus = "httpd: status %d is no final HTTP status; answering 500";
+inline constexpr const char* kHttpBadStatus =
+    "httpd: status %d is no final HTTP status; answering 500";
 inline constexpr const char* kHttpHeaderDropped = "httpd: response header refused: %s";
 inline constexpr const char* kHttpLibraryMessage = "httpd: %s";
 inline constexpr const char* kHttpListening = "Listening on %s";
@@ -119,6 +127,6 @@ inline constexpr const char* kIsapiLoaded = "Loaded %s (version %d.%d) \"%s\"";
 // The ISAPI application of an extension library (platform/isapi).
 inline constexpr const char* kIsapiWithoutWebLayer =
     "The ISAPI application needs the web request layer: InitWeb has not run";
-inline constexpr const char* kIsapiApplicationException = "Exception %s: %s";
+inline constexpr const char* kIsapiApplicationException = "Application exception";
 
 }  // namespace qs::msg

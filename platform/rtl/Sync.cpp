@@ -19,13 +19,29 @@ struct HeldReads {
   bool shared;
 };
 
-// Few locks are held at once, so a list will do.
-thread_local std::vector<HeldReads> heldReads;
+// Few locks are held at once, so a list will do. A thread-local object with a destructor would
+// keep the library loaded for as long as the thread lives (the C library then ignores
+// dlclose), and servers keep their threads; so the thread holds only a pointer, and the list
+// exists while the thread holds a read lock.
+thread_local std::vector<HeldReads>* heldReads = nullptr;
 
 HeldReads* HeldBy(const TMultiReadExclusiveWriteSynchronizer* lock) {
-  auto found = std::find_if(heldReads.begin(), heldReads.end(),
+  if (heldReads == nullptr) return nullptr;
+  auto found = std::find_if(heldReads->begin(), heldReads->end(),
                             [lock](const HeldReads& held) { return held.lock == lock; });
-  return found == heldReads.end() ? nullptr : &*found;
+  return found == heldReads->end() ? nullptr : &*found;
+}
+
+void AddHeld(const HeldReads& held) {
+  if (heldReads == nullptr) heldReads = new std::vector<HeldReads>;
+  heldReads->push_back(held);
+}
+
+void RemoveHeld(const HeldReads* held) {
+  heldReads->erase(heldReads->begin() + (held - heldReads->data()));
+  if (!heldReads->empty()) return;
+  delete heldReads;
+  heldReads = nullptr;
 }
 
 // The system lock fails only on misuse this class rules out, or when it runs out of readers.
@@ -56,7 +72,7 @@ void TMultiReadExclusiveWriteSynchronizer::BeginRead() {
   }
   const bool writing = IsWriter();
   if (!writing) Check(pthread_rwlock_rdlock(&lock_));
-  heldReads.push_back({this, 1, !writing});
+  AddHeld({this, 1, !writing});
 }
 
 void TMultiReadExclusiveWriteSynchronizer::EndRead() {
@@ -64,7 +80,7 @@ void TMultiReadExclusiveWriteSynchronizer::EndRead() {
   if (held == nullptr) throw EInvalidOperation(msg::kLockNotHeld);
   if (--held->depth > 0) return;
   const bool shared = held->shared;
-  heldReads.erase(heldReads.begin() + (held - heldReads.data()));
+  RemoveHeld(held);
   if (shared) pthread_rwlock_unlock(&lock_);
 }
 

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/httpd/AccessLog.h"
 #include "platform/httpd/HttpErrors.h"
 #include "platform/httpd/HttpServer.h"
 #include "platform/httpd/IsapiExtension.h"
@@ -21,6 +20,7 @@
 #include "platform/httpd/ServerOptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/OperatorLog.h"
 
 namespace qs {
 namespace {

@@ -111,6 +111,33 @@ TEST_F(ExtensionServerTest, SixtyFourConcurrentClientsAreAllAnswered) {
   EXPECT_EQ(Count(server_->Output(), "\"GET /quillstead/Busy\" 200 "), linesBefore + kClients);
 }
 
+// A setting the extension cannot work with stops the server before it listens, with the
+// setting's name on the log; requests would otherwise show it in their error pages.
+TEST(ExtensionStartServerTest, ABadSettingStopsTheStartWithItsName) {
+  const std::string plainFile = QS_EXTENSION;
+  const struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> environment;
+    std::string message;
+  } cases[] = {
+      {{},
+       {"QUILLSTEAD_STATE_KEY=not-a-key"},
+       "QUILLSTEAD_STATE_KEY must be an even number of hexadecimal digits, at least 32 of them"},
+      {{"--storage", plainFile + "/drive_c"},
+       {},
+       "The storage directory (QUILLSTEAD_STORAGE) cannot be used: Unable to create directory " +
+           plainFile + "/drive_c (Not a directory)"},
+  };
+  for (const Case& c : cases) {
+    ServerProcess server(c.options, c.environment, QS_EXTENSION);
+    EXPECT_EQ(server.Wait(), 1) << c.message;
+    const std::string output = server.Output();
+    EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    EXPECT_NE(output.find("refused to start"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Listening on"), std::string::npos) << output;
+  }
+}
+
 TEST(ExtensionNoFactoriesServerTest, EveryRequestGetsThe500AnswerAndTheServerStopsCleanly) {
   ServerProcess server({}, {}, QS_EXTENSION_NO_FACTORIES);
   uint16_t port = server.WaitUntilListening();

@@ -3,9 +3,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -154,6 +157,83 @@ TEST(ExtensionLibraryUnloadTest, UnloadingLetsTheLibraryGoAndALaterLoadStartsAfr
   }
 }
 
+// A worker thread of a server that keeps its threads: it runs one call at a time and outlives
+// every load of the library.
+class PooledThread {
+ public:
+  PooledThread() : thread_([this] { Work(); }) {}
+  ~PooledThread() {
+    Run({});
+    thread_.join();
+  }
+  PooledThread(const PooledThread&) = delete;
+  PooledThread& operator=(const PooledThread&) = delete;
+
+  // Runs the call on the thread and waits for it; an empty call ends the thread.
+  void Run(std::function<void()> call) {
+    std::unique_lock lock(mutex_);
+    call_ = std::move(call);
+    pending_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !pending_; });
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return pending_; });
+      std::function<void()> call = std::move(call_);
+      if (call) call();
+      pending_ = false;
+      changed_.notify_all();
+      if (!call) return;
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::function<void()> call_;
+  bool pending_ = false;
+  std::thread thread_;
+};
+
+// A server that pools its threads unloads the library while the thread that served its
+// requests lives on; the library must really go, and a new load must not know the sessions of
+// the old one.
+TEST(ExtensionLibraryUnloadTest, APooledThreadKeepsNeitherTheLibraryNorItsSessions) {
+  PooledThread worker;
+  std::string cookie;
+  for (int load = 0; load < 2; ++load) {
+    void* library = ::dlopen(QS_EXTENSION, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    auto getVersion =
+        reinterpret_cast<PFN_GETEXTENSIONVERSION>(::dlsym(library, "GetExtensionVersion"));
+    auto proc = reinterpret_cast<PFN_HTTPEXTENSIONPROC>(::dlsym(library, "HttpExtensionProc"));
+    FakeIsapiServer server;
+    server.SetPathInfo("/It");
+    if (!cookie.empty()) server.SetVariable("HTTP_COOKIE", cookie);
+    HSE_VERSION_INFO info;
+    BOOL started = FALSE;
+    DWORD status = 0;
+    worker.Run([&] {
+      started = getVersion(&info);
+      status = proc(&server.Block());
+    });
+    EXPECT_EQ(started, TRUE);
+    EXPECT_EQ(status, HSE_STATUS_SUCCESS) << server.Written();
+    std::string issued = SessionCookie(server.Header());
+    EXPECT_FALSE(issued.empty()) << server.Header();
+    EXPECT_NE(issued, cookie) << "load " << load << " knew the session of the load before";
+    cookie = issued;
+
+    ::dlclose(library);
+    void* stillLoaded = ::dlopen(QS_EXTENSION, RTLD_NOW | RTLD_NOLOAD);
+    if (stillLoaded != nullptr) ::dlclose(stillLoaded);
+    EXPECT_EQ(stillLoaded, nullptr) << "load " << load;
+  }
+}
+
 // A process may end with the library still loaded, here held by the thread that ran a request:
 // its exit must not trip over the library's own static objects (a sanitized build aborts).
 TEST(ExtensionLibraryExitTest, AProcessMayExitWithTheLibraryLoaded) {
@@ -168,6 +248,42 @@ TEST(ExtensionLibraryExitTest, AProcessMayExitWithTheLibraryLoaded) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A setting the library cannot work with refuses its load, and the operator's log says which
+// and why; no request ever gets to show the setting's name.
+TEST(ExtensionLibraryStartTest, ABadSettingRefusesTheLoadWithItsName) {
+  const std::string plainFile = QS_EXTENSION;
+  const struct Case {
+    const char* variable;
+    std::string value;
+    std::string logged;
+  } cases[] = {
+      {"QUILLSTEAD_STATE_KEY", "00112233445566778899aabbccddeeff0",
+       "EConvertError: QUILLSTEAD_STATE_KEY must be an even number of hexadecimal digits, at "
+       "least 32 of them\n"},
+      {"QUILLSTEAD_STATE_KEY", std::string(64, 'g'), "QUILLSTEAD_STATE_KEY must be"},
+      {"QUILLSTEAD_STORAGE", plainFile + "/drive_c",
+       "EFCreateError: The storage directory (QUILLSTEAD_STORAGE) cannot be used: Unable to "
+       "create directory " +
+           plainFile + "/drive_c (Not a directory)\n"},
+      {"QUILLSTEAD_STORAGE", "/sys",
+       "The storage directory (QUILLSTEAD_STORAGE) cannot be used: Directory /sys is not "
+       "writable (Permission denied)\n"},
+  };
+  for (const Case& c : cases) {
+    ::setenv(c.variable, c.value.c_str(), 1);
+    testing::internal::CaptureStderr();
+    {
+      LoadedExtension extension(QS_EXTENSION);
+      HSE_VERSION_INFO info;
+      EXPECT_EQ(extension.GetExtensionVersion(&info), FALSE) << c.variable << "=" << c.value;
+    }
+    const std::string logged = testing::internal::GetCapturedStderr();
+    ::unsetenv(c.variable);
+    EXPECT_TRUE(logged.starts_with("The extension library could not start: ")) << logged;
+    EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+  }
+}
+
 TEST(ExtensionLibraryNoFactoriesTest, EveryRequestGetsThe500Answer) {
   LoadedExtension extension(QS_EXTENSION_NO_FACTORIES);
   const std::string body =
@@ -175,10 +291,15 @@ TEST(ExtensionLibraryNoFactoriesTest, EveryRequestGetsThe500Answer) {
       "<h1>Internal Server Error 500</h1><hr>\r\n"
       "Exception: EWebBrokerException<br>\r\n"
       "Message: No data modules registered<br></html>\r\n";
-  for (const char* pathInfo : {"/", "/It"}) {
+  for (const std::string pathInfo : {"/", "/It"}) {
     FakeIsapiServer server;
     server.SetPathInfo(pathInfo);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(extension.HttpExtensionProc(&server.Block()), HSE_STATUS_ERROR);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Internal server error 500: EWebBrokerException \"No data modules registered\" "
+              "request \"/quillstead" +
+                  pathInfo + "\"\n");
     EXPECT_EQ(server.Block().dwHttpStatusCode, 500u);
     EXPECT_EQ(server.HeaderCount(), 1);
     EXPECT_EQ(server.Status(), "500 No data modules registered");

@@ -137,6 +137,18 @@ TEST(IsapiServerLifecycle, RefusesToStartWithAClearMessage) {
             1,
             "Cannot listen on 'localhost.invalid': not an IPv4 or IPv6 address"},
            {{}, {}, "", 2, "No extension library given (see --help)"},
+           {{"--spool-dir", std::string(QS_ISAPI_HTTPD) + "/spool"},
+            {},
+            QS_TEST_EXTENSION,
+            1,
+            "The spool directory (--spool-dir, QUILLSTEAD_SPOOL_DIR) cannot be used: Unable to "
+            "create directory " QS_ISAPI_HTTPD "/spool (Not a directory)"},
+           {{},
+            {"QUILLSTEAD_SPOOL_DIR=/sys"},
+            QS_TEST_EXTENSION,
+            1,
+            "The spool directory (--spool-dir, QUILLSTEAD_SPOOL_DIR) cannot be used: Directory "
+            "/sys is not writable (Permission denied)"},
        }) {
     ServerProcess server(c.options, c.environment, c.extension);
     EXPECT_EQ(server.Wait(), c.exitCode) << c.message;
@@ -179,7 +191,9 @@ TEST(IsapiServerLifecycle, HelpListsEverySetting) {
         "--memory-body SIZE  (QUILLSTEAD_MEMORY_BODY, default 1M)",
         "--client-timeout DURATION  (QUILLSTEAD_CLIENT_TIMEOUT, default 60s)",
         "--workers COUNT  (QUILLSTEAD_WORKERS, default 32)",
-        "--shutdown-grace DURATION  (QUILLSTEAD_SHUTDOWN_GRACE, default 10s)"}) {
+        "--shutdown-grace DURATION  (QUILLSTEAD_SHUTDOWN_GRACE, default 10s)",
+        "QUILLSTEAD_STATE_KEY=HEX  (unset: a random key per process)\n      Key that seals page "
+        "states: 64 hexadecimal digits recommended"}) {
     EXPECT_NE(help.find(entry), std::string::npos) << entry;
   }
 }

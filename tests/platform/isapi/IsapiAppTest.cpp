@@ -11,9 +11,12 @@
 
 #include "platform/rtl/DataModule.h"
 #include "platform/rtl/PropertyTable.h"
+#include "platform/web/TestWeb.h"
 #include "platform/web/WebAppServices.h"
+#include "platform/web/WebContext.h"
 #include "platform/web/WebExceptions.h"
 #include "platform/web/WebInit.h"
+#include "platform/web/WebModuleList.h"
 #include "platform/web/WebRequest.h"
 #include "platform/web/WebRequestHandler.h"
 #include "platform/web/WebResponse.h"
@@ -153,9 +156,29 @@ TEST_F(IsapiAppTest, TheApplicationHandlesApplicationExceptionsWhileItExists) {
   ASSERT_TRUE(HasApplicationExceptionHandler());
   testing::internal::CaptureStderr();
   EXPECT_TRUE(ApplicationHandleException(nullptr, std::make_exception_ptr(EReadError("lost"))));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Exception EReadError: lost\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Application exception: EReadError \"lost\"\n");
   FinalizeISAPI();
   EXPECT_FALSE(HasApplicationExceptionHandler());
+}
+
+// An upload whose save fails still gets its page; the log line is all the operator sees of it,
+// and a file name from the request must not start a line of its own.
+TEST_F(IsapiAppTest, AnApplicationExceptionOfARequestIsLoggedWithItsPathAndFile) {
+  TWebModuleFactoryList factories;
+  TWebModuleList modules(factories);
+  TTestWebRequest request;
+  request.SetScriptName("/quillstead");
+  request.SetPathInfo("/It\r\n127.0.0.1 \"GET /forged\"");
+  TTestWebResponse response(request);
+  TWebContext context(modules, nullptr, response, request);
+  testing::internal::CaptureStderr();
+  ApplicationHandleException(
+      nullptr, std::make_exception_ptr(
+                   EFCreateError("Cannot create file c:\\a\nb.txt", "/srv/drive_c/a\nb.txt")));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Application exception: EFCreateError \"Cannot create file c:\\\\a\\x0Ab.txt\" request "
+            "\"/quillstead/It\\x0D\\x0A127.0.0.1 \\\"GET /forged\\\"\" file "
+            "\"/srv/drive_c/a\\x0Ab.txt\"\n");
 }
 
 TEST_F(IsapiAppTest, InitializingTwiceKeepsTheApplication) {
@@ -177,15 +200,20 @@ TEST(DescribeExceptionTest, NamesTheClassAndMessageOfAnyExceptionObject) {
     std::exception_ptr error;
     const char* className;
     const char* message;
+    const char* filePath;
   } cases[] = {
-      {std::make_exception_ptr(EWebBrokerException("no page")), "EWebBrokerException", "no page"},
-      {std::make_exception_ptr(std::runtime_error("plain")), "std::runtime_error", "plain"},
-      {std::make_exception_ptr(42), "int", ""},
+      {std::make_exception_ptr(EWebBrokerException("no page")), "EWebBrokerException", "no page",
+       ""},
+      {std::make_exception_ptr(EFOpenError("Cannot open file c:\\x", "/srv/x")), "EFOpenError",
+       "Cannot open file c:\\x", "/srv/x"},
+      {std::make_exception_ptr(std::runtime_error("plain")), "std::runtime_error", "plain", ""},
+      {std::make_exception_ptr(42), "int", "", ""},
   };
   for (const Case& c : cases) {
     TExceptionDescription description = DescribeException(c.error);
     EXPECT_EQ(description.ClassName, c.className);
     EXPECT_EQ(description.Message, c.message);
+    EXPECT_EQ(description.FilePath, c.filePath);
   }
 }
 

@@ -125,18 +125,27 @@ TEST_F(AtomicFileTest, FailingStreamLeavesTheOldFile) {
   EXPECT_EQ(Names(), std::set<std::string>{"a.txt"});
 }
 
-TEST_F(AtomicFileTest, FailuresRaiseCannotCreateFileWithTheName) {
+// The message keeps the name the application saved under; the file on disk goes with it, for
+// the operator's log.
+TEST_F(AtomicFileTest, FailuresRaiseCannotCreateFileWithTheNameAndTheFileOnDisk) {
   fs::create_directory(drive_ / "dir");
   TStringStream data("x");
   struct Case {
     const char* name;
     const char* message;
+    fs::path hostPath;
   };
-  for (const Case& c :
-       {Case{"c:\\missing\\a.txt", "Cannot create file c:\\missing\\a.txt"},
-        Case{"c:\\dir", "Cannot create file c:\\dir"}, Case{"c:\\", "Cannot create file c:\\"}}) {
-    EXPECT_EQ(test::ErrorMessageOf<EFCreateError>([&] { SaveStreamToFile(c.name, data); }),
-              c.message);
+  for (const Case& c : {Case{"c:\\missing\\a.txt", "Cannot create file c:\\missing\\a.txt",
+                             drive_ / "missing" / "a.txt"},
+                        Case{"c:\\dir", "Cannot create file c:\\dir", drive_ / "dir"},
+                        Case{"c:\\", "Cannot create file c:\\", drive_}}) {
+    try {
+      SaveStreamToFile(c.name, data);
+      ADD_FAILURE() << c.name << " was saved";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(e.HostPath(), c.hostPath.string());
+    }
   }
   EXPECT_TRUE(fs::is_directory(drive_ / "dir"));
   EXPECT_EQ(Names(), std::set<std::string>{"dir"});
@@ -161,6 +170,7 @@ TEST_F(AtomicFileTest, StorageDirectoryIsCreatedAndMappedToDriveC) {
   const fs::path storage = root_ / "deep" / "store";
   ConfigureStorageDirectory((storage / "").string());
   EXPECT_TRUE(fs::is_directory(storage));
+  EXPECT_TRUE(fs::is_empty(storage));  // the file that proved it writable is gone
   EXPECT_EQ(GetDriveDirectory('c'), storage.string());
   ConfigureStorageDirectory(storage.string());  // an existing one is taken as it is
   TStringStream data("x");
@@ -172,6 +182,14 @@ TEST_F(AtomicFileTest, StorageDirectoryIsCreatedAndMappedToDriveC) {
       [&] { ConfigureStorageDirectory((root_ / "plain").string()); });
   EXPECT_EQ(message.rfind("Unable to create directory " + (root_ / "plain").string() + " (", 0), 0u)
       << message;
+}
+
+// A directory that takes no file would fail every upload: it is refused at once, whoever runs
+// the process (sysfs takes no new file even from the superuser), and drive c stays as it was.
+TEST_F(AtomicFileTest, AStorageDirectoryThatTakesNoFileIsRefused) {
+  EXPECT_EQ(test::ErrorMessageOf<EFCreateError>([] { ConfigureStorageDirectory("/sys"); }),
+            "Directory /sys is not writable (Permission denied)");
+  EXPECT_EQ(GetDriveDirectory('c'), drive_.string());
 }
 
 TEST_F(AtomicFileTest, RelativeStorageDirectoryIsMappedAbsolute) {

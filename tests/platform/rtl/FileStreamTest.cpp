@@ -109,6 +109,7 @@ TEST_F(FileStreamTest, FailuresNameTheFile) {
     } catch (const EStreamError& e) {
       EXPECT_STREQ(e.ClassName(), c.className.c_str()) << c.path;
       EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(HostPathOf(e), c.path);
     }
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
