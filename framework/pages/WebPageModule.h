@@ -91,6 +91,8 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   std::string GetEncodingTypeText() const override;
   // PositioningType adjusted for the browser once the browser is known.
   TcxWebPositioningType GetPositioningType() const override;
+  // The positioning as designed or set, whatever the browser.
+  TcxWebPositioningType PositioningType() const { return positioningType_; }
   TcxServerScript GetServerScript() const override { return serverScript_; }
   // Reads the design with the state text applied.
   void LoadState(const std::string& state) override;
@@ -168,7 +170,6 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   void SetDesignerID(int value) { designerID_ = value; }
   TcxWebEncodingType EncodingType() const { return encodingType_; }
   void SetEncodingType(TcxWebEncodingType value) { encodingType_ = value; }
-  TcxWebPositioningType PositioningType() const { return positioningType_; }
   void SetServerScript(TcxServerScript value) { serverScript_ = value; }
   TStringList* Values() const { return values_.get(); }
   void SetValues(const TStringList* values);
