@@ -172,12 +172,8 @@ void TcxCustomWebPageModule::ForgetRequest() {
   clientLeftPos_ = 0;
   clientTopPos_ = 0;
   shiftState_ = 0;
-  for (int i = 0; i < ComponentCount(); ++i) {
-    TComponent* component = Components(i);
-    if (auto* data = dynamic_cast<IcxWebRequestData*>(component)) data->ReleaseRequestData();
-    if (auto* state = dynamic_cast<IcxWebComponentState*>(component))
-      state->SetWebState(state->GetWebState().Include(wcsCreating));
-  }
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* data = dynamic_cast<IcxWebRequestData*>(Components(i))) data->ReleaseRequestData();
 }
 
 std::string TcxCustomWebPageModule::WrittenImage() {
@@ -266,8 +262,12 @@ bool TcxCustomWebPageModule::RedirectToPage(const std::string& pageName, const s
 
 std::string TcxCustomWebPageModule::GetFormState() {
   if (InState(csDesigning) || designerRendering_) return {};
-  ProducerSetAside aside(*this, PageProducer());
-  return TcxWebFiler::StaticClass().SaveState(*this);
+  const TcxWebFilerMeta& filer = TcxWebFiler::StaticClass();
+  const std::string written = WrittenImage();
+  if (written != constructedImage_) return filer.SaveWrittenState(*this, written);
+  // A page as constructed has the state of its construction: sealed once.
+  if (!constructedState_) constructedState_ = filer.SaveWrittenState(*this, written);
+  return *constructedState_;
 }
 
 std::string TcxCustomWebPageModule::GetEncodingTypeText() const {

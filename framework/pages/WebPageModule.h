@@ -19,6 +19,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/controls/WebContainerHelper.h"
@@ -209,8 +210,7 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   TComponent* FindActionTarget(const std::string& name) const;
   // The page as the component writer writes it (without its page producer).
   std::string WrittenImage();
-  // Drops what belongs to the request: browser, client data, the components' request data;
-  // and marks the components as new again (wcsCreating).
+  // Drops what belongs to the request: browser, client data, the components' request data.
   void ForgetRequest();
 
   std::unique_ptr<TcxWebPageModuleContainerHelper> containerHelper_;
@@ -235,6 +235,8 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   bool builtFromPostedState_ = false;
   // The written image of the page as constructed; empty for a page built from a posted state.
   std::string constructedImage_;
+  // The state text of that image, once a page as constructed has been produced.
+  std::optional<std::string> constructedState_;
   TNotifyEvent onAfterGetValues_;
   TNotifyEvent onAfterProcessAction_;
   TNotifyEvent onBeforeGetValues_;

@@ -144,7 +144,11 @@ void TWriter::WriteBinary(std::string_view bytes) {
 }
 
 void TWriter::WritePropName(std::string_view name) {
-  WriteStr(propPath_ + std::string(name));
+  if (propPath_.empty()) {
+    WriteStr(name);
+  } else {
+    WriteStr(propPath_ + std::string(name));
+  }
 }
 
 void TWriter::DefineProperty(const std::string& name, const ReaderProc&, const WriterProc& write,
@@ -192,15 +196,15 @@ void TWriter::WriteProperties(TObject* instance) {
     if (!prop->IsStored(instance)) continue;
     if (prop->Kind == TTypeKind::tkClass) {
       WriteClassProperty(instance, *prop);
-    } else if (prop->IsWritable() && !prop->HasDefaultValue(instance)) {
-      WriteProperty(instance, *prop);
+    } else if (prop->IsWritable()) {
+      const TPropValue value = prop->Get(instance);
+      if (!prop->IsDefaultValue(value)) WriteProperty(*prop, value);
     }
   }
   if (auto* persistent = dynamic_cast<TPersistent*>(instance)) persistent->DefineProperties(*this);
 }
 
-void TWriter::WriteProperty(TObject* instance, const TPropInfo& prop) {
-  TPropValue value = prop.Get(instance);
+void TWriter::WriteProperty(const TPropInfo& prop, const TPropValue& value) {
   switch (prop.Kind) {
     case TTypeKind::tkInteger: {
       int64_t v = std::get<int64_t>(value);

@@ -15,6 +15,7 @@
 
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/FilerTypes.h"
+#include "platform/rtl/TypeInfo.h"
 
 namespace qs {
 
@@ -22,7 +23,6 @@ class TObject;
 class Variant;
 class TPersistent;
 class TCollection;
-struct TPropInfo;
 
 class TWriter : public TFiler {
  public:
@@ -68,7 +68,7 @@ class TWriter : public TFiler {
 
  private:
   void WritePropName(std::string_view name);
-  void WriteProperty(TObject* instance, const TPropInfo& prop);
+  void WriteProperty(const TPropInfo& prop, const TPropValue& value);
   void WriteClassProperty(TObject* instance, const TPropInfo& prop);
   void WriteVariant(const Variant& value);
   // The name under which a referenced component is written; empty when it has none.

@@ -88,8 +88,18 @@ class Visitor {
       : userAgent_(userAgent), jar_(std::move(jar)), url_(std::move(url)) {}
 
   std::string Get() const { return Curl(Args({url_})); }
-  // A url-encoded post of the page form, as a script or another client may send it.
-  std::string Post(const std::string& body) const {
+  // A url-encoded post of the page form with these fields, as a script or another client may
+  // send it.
+  std::string Post(const std::vector<std::pair<std::string, std::string>>& fields) const {
+    std::string body;
+    for (const auto& [name, value] : fields) {
+      body += (body.empty() ? "" : "&") + name + "=";
+      for (unsigned char c : value) {
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+        body += escaped;
+      }
+    }
     return Curl(Args({"--data-binary", body, url_ + "It"}));
   }
   // Loads the page, then submits its form as the browser does: the hidden fields with the
@@ -183,13 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Workers, VisitorIsolationTest,
 TEST_P(VisitorIsolationTest, AnotherVisitorsPostedValueNeverReachesTheForm) {
   const std::string payload =
       "x\"; name=\"FileUpload\"; filename=\"from-attacker.html\"\r\n\r\n<script>evil()</script>";
-  std::string body = "__FORMNAME=It&test=";
-  for (unsigned char c : payload) {
-    char escaped[4];
-    std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-    body += escaped;
-  }
-  const std::string attackers = netscape_->Post(body);
+  const std::string attackers = netscape_->Post({{"__FORMNAME", "It"}, {"test", payload}});
   EXPECT_EQ(Hidden(attackers, "test"), payload) << "the attacker's own page";
 
   ExpectFreshPage(chromium_->Get());
@@ -221,14 +225,14 @@ TEST_P(VisitorIsolationTest, APostBackIsServedFromItsOwnStateOnly) {
   ASSERT_TRUE(Has(DecodedState(mine), "mine.txt"));
   netscape_->Upload(Local("theirs.txt", "t"));
 
-  const std::string back = chromium_->Post("__FORMNAME=It&__FORMSTATE=" + myState);
+  const std::string back = chromium_->Post({{"__FORMNAME", "It"}, {"__FORMSTATE", myState}});
   EXPECT_TRUE(Has(DecodedState(back), "mine.txt")) << back;
   EXPECT_FALSE(Has(DecodedState(back), "theirs.txt")) << back;
 
   std::string tampered = myState;
   tampered[tampered.size() / 3] = tampered[tampered.size() / 3] == 'A' ? 'B' : 'A';
   for (const std::string& state : {tampered, myState.substr(0, myState.size() / 2)}) {
-    const std::string refused = chromium_->Post("__FORMNAME=It&__FORMSTATE=" + state);
+    const std::string refused = chromium_->Post({{"__FORMNAME", "It"}, {"__FORMSTATE", state}});
     EXPECT_TRUE(Has(refused, "Internal Application Error")) << refused;
     EXPECT_FALSE(Has(refused, "<form")) << refused;
   }
@@ -249,8 +253,11 @@ TEST_P(VisitorIsolationTest, EachVisitorGetsTheMarkupOfItsOwnBrowser) {
 
 // Scroll position and focus come back only to the visitor that posted them.
 TEST_P(VisitorIsolationTest, ScrollPositionAndFocusBelongToTheirVisitor) {
-  const std::string own = netscape_->Post(
-      "__FORMNAME=It&__LEFTPOS=120&__TOPPOS=340&__ACTIVECONTROLNAME=FileUpload2&__SHIFTSTATE=1");
+  const std::string own = netscape_->Post({{"__FORMNAME", "It"},
+                                           {"__LEFTPOS", "120"},
+                                           {"__TOPPOS", "340"},
+                                           {"__ACTIVECONTROLNAME", "FileUpload2"},
+                                           {"__SHIFTSTATE", "1"}});
   EXPECT_TRUE(Has(own, "window.scrollTo(120, 340);")) << own;
   EXPECT_TRUE(Has(own, "theForm.elements[i].name == \"FileUpload2\")")) << own;
   ExpectFreshPage(chromium_->Get());
