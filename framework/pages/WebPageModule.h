@@ -132,9 +132,9 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   // IReusableWebModule.
   // False for a post to this page that brings a state: only a new page reads it.
   bool CanServeRequest(TWebRequest& request) override;
-  // Forgets the request (as Deactivate does); then true when the page, as the component
-  // writer sees it, is as its construction from the design left it (never for a page built
-  // from a posted state).
+  // Forgets the request's browser and client data (for a list that never activated the page);
+  // then true when the page, as the component writer sees it, is as its construction from the
+  // design left it (never for a page built from a posted state).
   bool RequestEnded() override;
   // OnDeactivate and the helper's references, as for every module; then the page forgets the
   // request's browser and client data, and its components drop what they hold of the request.
@@ -142,6 +142,9 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
 
   // Takes the image of the page as constructed, for RequestEnded.
   void AfterConstruction() override;
+  // The owned components but the page producer, which is no part of the page's design or
+  // state.
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) const override;
 
   // While set, GetFormState yields "" (a designer rendering the page).
   void SetDesignerRendering(bool value) { designerRendering_ = value; }
@@ -208,10 +211,10 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   // The component named by __TARGETNAME: the page's own, or "Module_Component" of another
   // module of the request.
   TComponent* FindActionTarget(const std::string& name) const;
-  // The page as the component writer writes it (without its page producer).
+  // The page as the component writer writes it.
   std::string WrittenImage();
-  // Drops what belongs to the request: browser, client data, the components' request data.
-  void ForgetRequest();
+  // Drops the request's browser and client data.
+  void ForgetClientData();
 
   std::unique_ptr<TcxWebPageModuleContainerHelper> containerHelper_;
   std::unique_ptr<TcxWebComponentsPersistent> persistent_;
