@@ -8,6 +8,8 @@
 #include "framework/controls/WebLabel.h"
 #include "framework/services/WebModuleFactories.h"
 #include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/web/HTTPEncoding.h"
 #include "platform/web/WebRequestHandler.h"
@@ -18,6 +20,9 @@ namespace qs {
 void RegisterUploadPageForm();
 
 namespace {
+
+// The caption of a label whose file could not be stored.
+constexpr const char* kNotStoredCaption = "%s was not stored";
 
 template <class C>
 C* FindTyped(TComponent& owner, const char* name) {
@@ -44,21 +49,26 @@ void TIt::Loaded() {
 }
 
 void TIt::cxWebPageModuleActivate(TObject*) {
-  // The module is cached: a save that fails below must not leave the names of an earlier
-  // request on show as if this one had stored them.
-  cxWebLabel1->SetVisible(false);
-  cxWebLabel2->SetVisible(false);
   StoreUpload(*FileUpload, *cxWebLabel1);
   StoreUpload(*FileUpload2, *cxWebLabel2);
 }
 
 void TIt::StoreUpload(TcxWebFileUpload& upload, TcxWebLabel& label) {
+  label.SetVisible(false);
   std::string name = upload.HasFile() ? StoredUploadName(upload.GetUploadedFile()->FileName()) : "";
   if (name.empty()) return;
-  SaveStreamToFile("c:\\" + name, *upload.GetUploadedFile()->Stream());
-  label.SetVisible(true);
   // The label names the file as it was uploaded, forward slashes and all.
-  label.SetCaption(HTMLEncode(upload.GetUploadedFile()->FileName()));
+  const std::string shown = HTMLEncode(upload.GetUploadedFile()->FileName());
+  try {
+    SaveStreamToFile("c:\\" + name, *upload.GetUploadedFile()->Stream());
+    label.SetCaption(shown);
+  } catch (const Exception&) {
+    // The operator learns why from the application's handler; the user must not take the
+    // page for one that stored the file, and the other field's file is still tried.
+    ApplicationHandleException(this, std::current_exception());
+    label.SetCaption(Format(kNotStoredCaption, {shown}));
+  }
+  label.SetVisible(true);
 }
 
 std::string StoredUploadName(const std::string& fileName) {

@@ -29,8 +29,9 @@ class TIt : public TcxWebPageModule {
   TcxWebLabel* cxWebLabel2 = nullptr;
 
   // OnActivate: stores the file of each field as "c:\" + its bare name and shows that name in
-  // the field's label; a field without a (storable) file hides its label. A failed save
-  // raises EFCreateError and leaves the labels of the failed and the later pairs hidden.
+  // the field's label; a field without a (storable) file hides its label. A save that fails
+  // goes to the application's exception handler, and the label says "<name> was not stored";
+  // the other field's file is still stored.
   void cxWebPageModuleActivate(TObject* sender);
 
   // Binds the component fields.

@@ -207,15 +207,19 @@ TRect TcxWebControl::GetBoundsRect() const {
   return {left_, top_, left_ + width_, top_ + height_};
 }
 
+void TcxWebControl::AssignParent(IcxWebContainerControl* container) {
+  parent_ = container;
+  parentComponent_ = dynamic_cast<TComponent*>(container);
+  parentControl_ = dynamic_cast<const IcxWebControl*>(container);
+}
+
 bool TcxWebControl::GetVisible() const {
   if (!visible_) return false;
-  if (const auto* parent = dynamic_cast<const IcxWebControl*>(parent_)) return parent->GetVisible();
-  return true;
+  return parentControl_ == nullptr || parentControl_->GetVisible();
 }
 
 int TcxWebControl::GetAbsoluteZIndex() const {
-  const auto* parent = dynamic_cast<const IcxWebControl*>(parent_);
-  return zIndex_ + (parent != nullptr ? parent->GetAbsoluteZIndex() : 0);
+  return zIndex_ + (parentControl_ != nullptr ? parentControl_->GetAbsoluteZIndex() : 0);
 }
 
 void TcxWebControl::SetBoundsRect(const TRect& rect) {
@@ -251,8 +255,7 @@ void TcxWebControl::AddStyleAttribute(std::string_view name, std::string_view va
 }
 
 TComponent* TcxWebControl::GetParentComponent() const {
-  auto* parent = dynamic_cast<TComponent*>(parent_);
-  return parent != Owner() ? parent : nullptr;
+  return parentComponent_ != Owner() ? parentComponent_ : nullptr;
 }
 
 void TcxWebControl::SetParentComponent(TComponent* parent) {

@@ -125,7 +125,7 @@ class TcxWebControl : public TcxWebComponent, public IcxWebControl, public IcxWe
   int GetBorderHeight() const;
 
   // IcxWebControl.
-  void AssignParent(IcxWebContainerControl* container) override { parent_ = container; }
+  void AssignParent(IcxWebContainerControl* container) override;
   TRect GetBoundsRect() const override;
   IcxWebContainerControl* GetParent() const override { return parent_; }
   // False when the own flag is, else the parent control's visibility, else true.
@@ -227,6 +227,10 @@ class TcxWebControl : public TcxWebComponent, public IcxWebControl, public IcxWe
   TcxWebCaption caption_;
   TComponent* popupMenu_ = nullptr;
   IcxWebContainerControl* parent_ = nullptr;
+  // The parent as a component and as a control (nullptr for a page), cast once when it is
+  // assigned: the writer and the renderers ask for them on every request.
+  TComponent* parentComponent_ = nullptr;
+  const IcxWebControl* parentControl_ = nullptr;
   IcxWebDesignerControlNotify* designerNotify_ = nullptr;
   TStringList attributes_;
   TStringList styleAttributes_;

@@ -5,6 +5,7 @@
 #include "framework/intf/WebComponents.h"
 #include "framework/intf/WebPageModule.h"
 #include "framework/pages/HTMLProduction.h"
+#include "framework/pages/WebPageModule.h"
 #include "framework/render/Browsers.h"
 #include "framework/render/HTMLTextBuilder.h"
 #include "platform/rtl/Component.h"
@@ -28,20 +29,25 @@ void CollectChildControls(TcxWebHTMLProd& prod, IcxWebContainerControl& containe
 class AbsoluteWhileWriting {
  public:
   explicit AbsoluteWhileWriting(TComponent* component)
-      : page_(dynamic_cast<IcxWebPageModule*>(component)) {
-    if (page_ != nullptr && page_->GetPositioningType() == cxptGrid)
+      : page_(dynamic_cast<TcxCustomWebPageModule*>(component)) {
+    if (page_ != nullptr && page_->GetPositioningType() == cxptGrid) {
+      // What the page was designed with, not what the browser makes of it: a page absolutely
+      // positioned that Netscape 4 shows on a grid stays absolutely positioned.
+      designed_ = page_->PositioningType();
       page_->SetPositioningType(cxptAbsolute);
-    else
+    } else {
       page_ = nullptr;
+    }
   }
   ~AbsoluteWhileWriting() {
-    if (page_ != nullptr) page_->SetPositioningType(cxptGrid);
+    if (page_ != nullptr) page_->SetPositioningType(designed_);
   }
   AbsoluteWhileWriting(const AbsoluteWhileWriting&) = delete;
   AbsoluteWhileWriting& operator=(const AbsoluteWhileWriting&) = delete;
 
  private:
-  IcxWebPageModule* page_;
+  TcxCustomWebPageModule* page_;
+  TcxWebPositioningType designed_ = cxptGrid;
 };
 
 }  // namespace

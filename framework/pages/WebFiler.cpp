@@ -55,11 +55,15 @@ void TcxWebFilerMeta::Decode(std::string_view text, TStream& patch) const {
 }
 
 std::string TcxWebFilerMeta::SaveState(TComponent& module) const {
-  TMemoryStream design;
-  design.LoadFromStream(*GetDesignStream(module));
   TMemoryStream current;
   TWriter(current).WriteRootComponent(&module);
-  current.SetPosition(0);
+  return SaveWrittenState(module, current.View());
+}
+
+std::string TcxWebFilerMeta::SaveWrittenState(TComponent& module, std::string_view written) const {
+  TMemoryStream design;
+  design.LoadFromStream(*GetDesignStream(module));
+  TPointerStream current(written.data(), written.size());
   TMemoryStream patch;
   TcxComparator(module).Compare(current, design, patch);
   patch.SetPosition(0);

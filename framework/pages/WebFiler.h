@@ -38,6 +38,9 @@ class TcxWebFilerMeta : public TClassInfo {
   // code, or empty text when there is no difference. The module must offer
   // IcxWebModuleComponentPersistent.
   virtual std::string SaveState(TComponent& module) const;
+  // SaveState from an image of the module that the component writer made (its signature, then
+  // the module with its components).
+  std::string SaveWrittenState(TComponent& module, std::string_view written) const;
   // Gives the module its design with the state applied; empty text gives the design alone.
   // Raises EcxWebStateException, before anything is read, for a text whose code does not
   // verify; damaged content fails with the component reader's EReadError.

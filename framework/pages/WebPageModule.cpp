@@ -42,25 +42,6 @@ std::string SafeURL(const std::string& url) {
   return safe;
 }
 
-// Takes the page producer out of the module's components while the state is saved, so that it
-// is no part of the state.
-class ProducerSetAside {
- public:
-  ProducerSetAside(TComponent& module, TComponent& producer)
-      : module_(producer.Owner() == &module ? &module : nullptr), producer_(producer) {
-    if (module_ != nullptr) module_->RemoveComponent(&producer_);
-  }
-  ~ProducerSetAside() {
-    if (module_ != nullptr) module_->InsertComponent(&producer_);
-  }
-  ProducerSetAside(const ProducerSetAside&) = delete;
-  ProducerSetAside& operator=(const ProducerSetAside&) = delete;
-
- private:
-  TComponent* module_;
-  TComponent& producer_;
-};
-
 }  // namespace
 
 const TClassInfo& TcxCustomWebPageModule::StaticClass() {
@@ -154,34 +135,42 @@ bool TcxCustomWebPageModule::CanServeRequest(TWebRequest& request) {
 }
 
 bool TcxCustomWebPageModule::RequestEnded() {
-  ForgetRequest();
+  ForgetClientData();
   return !constructedImage_.empty() && WrittenImage() == constructedImage_;
 }
 
 void TcxCustomWebPageModule::Deactivate() {
   struct Forget {
     TcxCustomWebPageModule& page;
-    ~Forget() { page.ForgetRequest(); }
+    ~Forget() {
+      page.ForgetClientData();
+      for (int i = 0; i < page.ComponentCount(); ++i)
+        if (auto* data = dynamic_cast<IcxWebRequestData*>(page.Components(i)))
+          data->ReleaseRequestData();
+    }
   } forget{*this};
   TcxCustomWebDataModule::Deactivate();
 }
 
-void TcxCustomWebPageModule::ForgetRequest() {
+void TcxCustomWebPageModule::ForgetClientData() {
   browser_ = nullptr;
   activeControl_ = nullptr;
   clientLeftPos_ = 0;
   clientTopPos_ = 0;
   shiftState_ = 0;
-  for (int i = 0; i < ComponentCount(); ++i) {
-    TComponent* component = Components(i);
-    if (auto* data = dynamic_cast<IcxWebRequestData*>(component)) data->ReleaseRequestData();
-    if (auto* state = dynamic_cast<IcxWebComponentState*>(component))
-      state->SetWebState(state->GetWebState().Include(wcsCreating));
-  }
+}
+
+void TcxCustomWebPageModule::GetChildren(const std::function<void(TComponent*)>& proc,
+                                         TComponent* root) const {
+  const TComponent* producer = &PageProducer();
+  TcxCustomWebDataModule::GetChildren(
+      [&proc, producer](TComponent* child) {
+        if (child != producer) proc(child);
+      },
+      root);
 }
 
 std::string TcxCustomWebPageModule::WrittenImage() {
-  ProducerSetAside aside(*this, PageProducer());
   TMemoryStream image;
   TWriter(image).WriteRootComponent(this);
   return std::string(image.View());
@@ -266,8 +255,12 @@ bool TcxCustomWebPageModule::RedirectToPage(const std::string& pageName, const s
 
 std::string TcxCustomWebPageModule::GetFormState() {
   if (InState(csDesigning) || designerRendering_) return {};
-  ProducerSetAside aside(*this, PageProducer());
-  return TcxWebFiler::StaticClass().SaveState(*this);
+  const TcxWebFilerMeta& filer = TcxWebFiler::StaticClass();
+  const std::string written = WrittenImage();
+  if (written != constructedImage_) return filer.SaveWrittenState(*this, written);
+  // A page as constructed has the state of its construction: sealed once.
+  if (!constructedState_) constructedState_ = filer.SaveWrittenState(*this, written);
+  return *constructedState_;
 }
 
 std::string TcxCustomWebPageModule::GetEncodingTypeText() const {

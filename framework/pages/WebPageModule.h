@@ -19,6 +19,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/controls/WebContainerHelper.h"
@@ -91,6 +92,8 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   std::string GetEncodingTypeText() const override;
   // PositioningType adjusted for the browser once the browser is known.
   TcxWebPositioningType GetPositioningType() const override;
+  // The positioning as designed or set, whatever the browser.
+  TcxWebPositioningType PositioningType() const { return positioningType_; }
   TcxServerScript GetServerScript() const override { return serverScript_; }
   // Reads the design with the state text applied.
   void LoadState(const std::string& state) override;
@@ -129,9 +132,9 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   // IReusableWebModule.
   // False for a post to this page that brings a state: only a new page reads it.
   bool CanServeRequest(TWebRequest& request) override;
-  // Forgets the request (as Deactivate does); then true when the page, as the component
-  // writer sees it, is as its construction from the design left it (never for a page built
-  // from a posted state).
+  // Forgets the request's browser and client data (for a list that never activated the page);
+  // then true when the page, as the component writer sees it, is as its construction from the
+  // design left it (never for a page built from a posted state).
   bool RequestEnded() override;
   // OnDeactivate and the helper's references, as for every module; then the page forgets the
   // request's browser and client data, and its components drop what they hold of the request.
@@ -139,6 +142,9 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
 
   // Takes the image of the page as constructed, for RequestEnded.
   void AfterConstruction() override;
+  // The owned components but the page producer, which is no part of the page's design or
+  // state.
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) const override;
 
   // While set, GetFormState yields "" (a designer rendering the page).
   void SetDesignerRendering(bool value) { designerRendering_ = value; }
@@ -168,7 +174,6 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   void SetDesignerID(int value) { designerID_ = value; }
   TcxWebEncodingType EncodingType() const { return encodingType_; }
   void SetEncodingType(TcxWebEncodingType value) { encodingType_ = value; }
-  TcxWebPositioningType PositioningType() const { return positioningType_; }
   void SetServerScript(TcxServerScript value) { serverScript_ = value; }
   TStringList* Values() const { return values_.get(); }
   void SetValues(const TStringList* values);
@@ -206,11 +211,10 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   // The component named by __TARGETNAME: the page's own, or "Module_Component" of another
   // module of the request.
   TComponent* FindActionTarget(const std::string& name) const;
-  // The page as the component writer writes it (without its page producer).
+  // The page as the component writer writes it.
   std::string WrittenImage();
-  // Drops what belongs to the request: browser, client data, the components' request data;
-  // and marks the components as new again (wcsCreating).
-  void ForgetRequest();
+  // Drops the request's browser and client data.
+  void ForgetClientData();
 
   std::unique_ptr<TcxWebPageModuleContainerHelper> containerHelper_;
   std::unique_ptr<TcxWebComponentsPersistent> persistent_;
@@ -234,6 +238,8 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   bool builtFromPostedState_ = false;
   // The written image of the page as constructed; empty for a page built from a posted state.
   std::string constructedImage_;
+  // The state text of that image, once a page as constructed has been produced.
+  std::optional<std::string> constructedState_;
   TNotifyEvent onAfterGetValues_;
   TNotifyEvent onAfterProcessAction_;
   TNotifyEvent onBeforeGetValues_;

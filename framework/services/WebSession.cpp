@@ -37,6 +37,9 @@ TcxWebSession::TcxWebSession(TcxWebSessionsService& service, TWebResponse& respo
     store.StartSession(id_, service);
     store.SetTimeout(id_, service.GetDefaultTimeout());
   }
+  // A response sent before the request ends must not clear the browser's live session with
+  // the empty value; UpdateResponse still sets what the session is at the end.
+  WriteSessionCookie(response, id_);
 }
 
 TcxWebSession::TcxWebSession(TcxWebSessionsService& service, const std::string& id)

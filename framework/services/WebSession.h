@@ -24,9 +24,10 @@ inline constexpr const char* kSessionCookieName = "VellSessionID";
 class TcxWebSession : public TAbstractWebSession {
   QS_CLASS(TcxWebSession)
  public:
-  // The request's session: the id comes from the cookie (with UseCookie, which also puts the
-  // cookie with an empty value into the response) or the first path segment; an unknown or
-  // ended id starts a session with the default time-out. Raises what StartSession raises.
+  // The request's session: the id comes from the cookie or the first path segment; an unknown
+  // or ended id starts a session with the default time-out. With UseCookie the response
+  // carries the session's cookie from now on (with an empty value when StartSession raised, so
+  // that the browser lets go of the id). Raises what StartSession raises.
   TcxWebSession(TcxWebSessionsService& service, TWebResponse& response, TWebRequest& request);
   // The session of an event: the id when the store holds it, otherwise none.
   TcxWebSession(TcxWebSessionsService& service, const std::string& id);

@@ -36,8 +36,7 @@ void RaiseInvalidPropertyValue() {
   throw EConvertError(msg::kInvalidPropertyValue);
 }
 
-bool TPropInfo::HasDefaultValue(const TObject* instance) const {
-  TPropValue value = Get(instance);
+bool TPropInfo::IsDefaultValue(const TPropValue& value) const {
   switch (Kind) {
     case TTypeKind::tkInteger:
     case TTypeKind::tkChar:

@@ -541,6 +541,7 @@ std::string ObjectTextToBinary(std::string_view text) {
   {
     TWriter writer(binary);
     TextFormParser(text, writer).Convert();
+    writer.FlushBuffer();
   }
   return std::string(binary.View());
 }

@@ -192,7 +192,9 @@ struct TPropInfo {
   // True when the writer leaves the value out: it equals the default (ordinals), is empty
   // (strings), zero (floats, 64-bit integers), unassigned (variants, events) or nil
   // (component references).
-  bool HasDefaultValue(const TObject* instance) const;
+  bool HasDefaultValue(const TObject* instance) const { return IsDefaultValue(Get(instance)); }
+  // The same for a value of this property already read.
+  bool IsDefaultValue(const TPropValue& value) const;
 };
 
 // A published method: its name, its signature and how to bind it to an instance.

@@ -13,58 +13,60 @@
 #include "platform/rtl/Variant.h"
 
 namespace qs {
-namespace {
-
 template <class V>
-void PutLittleEndian(TStream& stream, V value, size_t size) {
+void TWriter::PutLittleEndian(V value, size_t size) {
   uint8_t bytes[8];
   auto bits = static_cast<uint64_t>(value);
   for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
-  stream.WriteBuffer(bytes, size);
+  Put(bytes, size);
 }
 
-}  // namespace
+void TWriter::FlushBuffer() {
+  if (buffer_.empty()) return;
+  stream_.WriteBuffer(buffer_);
+  buffer_.clear();
+}
 
 void TWriter::WriteBuffer(const void* data, size_t count) {
-  stream_.WriteBuffer(data, count);
+  Put(data, count);
 }
 
 void TWriter::WriteSignature() {
-  stream_.WriteBuffer(kFilerSignature);
+  Put(kFilerSignature);
 }
 
 void TWriter::WriteValue(TValueType type) {
   uint8_t byte = static_cast<uint8_t>(type);
-  stream_.WriteBuffer(&byte, 1);
+  Put(&byte, 1);
 }
 
 void TWriter::WritePrefix(uint8_t flags, int32_t childPos) {
   if (flags == 0) return;
   uint8_t prefix = static_cast<uint8_t>(0xF0 | (flags & 0x0F));
-  stream_.WriteBuffer(&prefix, 1);
+  Put(&prefix, 1);
   if (flags & ffChildPos) WriteInteger(childPos);
 }
 
 void TWriter::WriteStr(std::string_view text) {
   if (text.size() > 255) throw EWriteError(Format(msg::kShortStringTooLong, {text.substr(0, 64)}));
   uint8_t length = static_cast<uint8_t>(text.size());
-  stream_.WriteBuffer(&length, 1);
-  stream_.WriteBuffer(text);
+  Put(&length, 1);
+  Put(text);
 }
 
 void TWriter::WriteInteger(int64_t value) {
   if (value >= -128 && value <= 127) {
     WriteValue(TValueType::vaInt8);
-    PutLittleEndian(stream_, value, 1);
+    PutLittleEndian(value, 1);
   } else if (value >= -32768 && value <= 32767) {
     WriteValue(TValueType::vaInt16);
-    PutLittleEndian(stream_, value, 2);
+    PutLittleEndian(value, 2);
   } else if (value >= INT32_MIN && value <= INT32_MAX) {
     WriteValue(TValueType::vaInt32);
-    PutLittleEndian(stream_, value, 4);
+    PutLittleEndian(value, 4);
   } else {
     WriteValue(TValueType::vaInt64);
-    PutLittleEndian(stream_, value, 8);
+    PutLittleEndian(value, 8);
   }
 }
 
@@ -76,26 +78,26 @@ void TWriter::WriteFloat(double value) {
   WriteValue(TValueType::vaExtended);
   uint8_t bytes[10];
   DoubleToExtended(value, bytes);
-  stream_.WriteBuffer(bytes, 10);
+  Put(bytes, 10);
 }
 
 void TWriter::WriteSingle(float value) {
   WriteValue(TValueType::vaSingle);
   uint32_t bits;
   std::memcpy(&bits, &value, 4);
-  PutLittleEndian(stream_, bits, 4);
+  PutLittleEndian(bits, 4);
 }
 
 void TWriter::WriteCurrency(int64_t scaled) {
   WriteValue(TValueType::vaCurrency);
-  PutLittleEndian(stream_, scaled, 8);
+  PutLittleEndian(scaled, 8);
 }
 
 void TWriter::WriteDate(double value) {
   WriteValue(TValueType::vaDate);
   uint64_t bits;
   std::memcpy(&bits, &value, 8);
-  PutLittleEndian(stream_, bits, 8);
+  PutLittleEndian(bits, 8);
 }
 
 void TWriter::WriteString(std::string_view text) {
@@ -104,16 +106,16 @@ void TWriter::WriteString(std::string_view text) {
     WriteStr(text);
   } else {
     WriteValue(TValueType::vaLString);
-    PutLittleEndian(stream_, static_cast<uint32_t>(text.size()), 4);
-    stream_.WriteBuffer(text);
+    PutLittleEndian(static_cast<uint32_t>(text.size()), 4);
+    Put(text);
   }
 }
 
 void TWriter::WriteWideString(std::string_view utf8) {
   std::u16string wide = Utf8ToUtf16(utf8);
   WriteValue(TValueType::vaWString);
-  PutLittleEndian(stream_, static_cast<uint32_t>(wide.size()), 4);
-  for (char16_t unit : wide) PutLittleEndian(stream_, unit, 2);
+  PutLittleEndian(static_cast<uint32_t>(wide.size()), 4);
+  for (char16_t unit : wide) PutLittleEndian(unit, 2);
 }
 
 void TWriter::WriteIdent(std::string_view ident) {
@@ -139,12 +141,16 @@ void TWriter::WriteSet(const std::vector<std::string>& names) {
 
 void TWriter::WriteBinary(std::string_view bytes) {
   WriteValue(TValueType::vaBinary);
-  PutLittleEndian(stream_, static_cast<uint32_t>(bytes.size()), 4);
-  stream_.WriteBuffer(bytes);
+  PutLittleEndian(static_cast<uint32_t>(bytes.size()), 4);
+  Put(bytes);
 }
 
 void TWriter::WritePropName(std::string_view name) {
-  WriteStr(propPath_ + std::string(name));
+  if (propPath_.empty()) {
+    WriteStr(name);
+  } else {
+    WriteStr(propPath_ + std::string(name));
+  }
 }
 
 void TWriter::DefineProperty(const std::string& name, const ReaderProc&, const WriterProc& write,
@@ -167,6 +173,7 @@ void TWriter::WriteRootComponent(TComponent* root) {
   root_ = root;
   WriteSignature();
   WriteComponent(root);
+  FlushBuffer();
 }
 
 void TWriter::WriteComponent(TComponent* component) {
@@ -176,7 +183,8 @@ void TWriter::WriteComponent(TComponent* component) {
     WritePrefix(component->InState(csInline) ? ffInline : 0, 0);
     WriteStr(component->ClassName());
     WriteStr(component->Name());
-    WriteProperties(component);
+    WritePublished(component);
+    component->DefineProperties(*this);
     WriteListEnd();
     component->GetChildren([this](TComponent* child) { WriteComponent(child); }, root_);
     WriteListEnd();
@@ -188,19 +196,23 @@ void TWriter::WriteComponent(TComponent* component) {
 }
 
 void TWriter::WriteProperties(TObject* instance) {
+  WritePublished(instance);
+  if (auto* persistent = dynamic_cast<TPersistent*>(instance)) persistent->DefineProperties(*this);
+}
+
+void TWriter::WritePublished(TObject* instance) {
   for (const TPropInfo* prop : instance->ClassType().Properties()) {
     if (!prop->IsStored(instance)) continue;
     if (prop->Kind == TTypeKind::tkClass) {
       WriteClassProperty(instance, *prop);
-    } else if (prop->IsWritable() && !prop->HasDefaultValue(instance)) {
-      WriteProperty(instance, *prop);
+    } else if (prop->IsWritable()) {
+      const TPropValue value = prop->Get(instance);
+      if (!prop->IsDefaultValue(value)) WriteProperty(*prop, value);
     }
   }
-  if (auto* persistent = dynamic_cast<TPersistent*>(instance)) persistent->DefineProperties(*this);
 }
 
-void TWriter::WriteProperty(TObject* instance, const TPropInfo& prop) {
-  TPropValue value = prop.Get(instance);
+void TWriter::WriteProperty(const TPropInfo& prop, const TPropValue& value) {
   switch (prop.Kind) {
     case TTypeKind::tkInteger: {
       int64_t v = std::get<int64_t>(value);
@@ -288,10 +300,13 @@ void TWriter::WriteProperty(TObject* instance, const TPropInfo& prop) {
 void TWriter::WriteClassProperty(TObject* instance, const TPropInfo& prop) {
   TObject* object = std::get<TObject*>(prop.Get(instance));
   if (object == nullptr) return;
-  if (auto* collection = dynamic_cast<TCollection*>(object)) {
+  // The class references answer what dynamic_cast would, at a fraction of its cost for the
+  // many interfaces web components implement; both classes derive from TObject non-virtually.
+  if (object->InheritsFrom(TCollection::StaticClass())) {
     WritePropName(prop.Name);
-    WriteCollection(*collection);
-  } else if (auto* component = dynamic_cast<TComponent*>(object)) {
+    WriteCollection(*static_cast<TCollection*>(object));
+  } else if (object->InheritsFrom(TComponent::StaticClass())) {
+    auto* component = static_cast<TComponent*>(object);
     std::string name = ReferenceName(component);
     if (!name.empty() && prop.IsWritable()) {
       WritePropName(prop.Name);
@@ -327,7 +342,9 @@ void TWriter::WriteCollection(const TCollection& collection) {
   try {
     for (int i = 0; i < collection.Count(); ++i) {
       WriteListBegin();
-      WriteProperties(collection.Items(i));
+      TCollectionItem* item = collection.Items(i);
+      WritePublished(item);
+      item->DefineProperties(*this);
       WriteListEnd();
     }
   } catch (...) {

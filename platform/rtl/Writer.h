@@ -15,6 +15,7 @@
 
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/FilerTypes.h"
+#include "platform/rtl/TypeInfo.h"
 
 namespace qs {
 
@@ -22,11 +23,14 @@ class TObject;
 class Variant;
 class TPersistent;
 class TCollection;
-struct TPropInfo;
 
 class TWriter : public TFiler {
  public:
+  // What is written is collected and goes to the stream in one piece when a root component is
+  // complete or FlushBuffer is called; a writer used value by value must be flushed.
   explicit TWriter(TStream& stream) : stream_(stream) {}
+  TWriter(const TWriter&) = delete;
+  TWriter& operator=(const TWriter&) = delete;
 
   // Writes the signature and the root component with everything it streams.
   void WriteRootComponent(TComponent* root);
@@ -34,6 +38,8 @@ class TWriter : public TFiler {
   void WriteComponent(TComponent* component);
   // Writes the stored, non-default published properties of the object, then its defined ones.
   void WriteProperties(TObject* instance);
+  // The published properties alone (WriteProperties adds the defined ones).
+  void WritePublished(TObject* instance);
   // Writes a collection value: vaCollection, each item as a list of properties, end marker.
   void WriteCollection(const TCollection& collection);
 
@@ -60,6 +66,8 @@ class TWriter : public TFiler {
   void WriteListBegin() { WriteValue(TValueType::vaList); }
   void WriteListEnd() { WriteValue(TValueType::vaNull); }
   void WriteBuffer(const void* data, size_t count);
+  // Hands what was written so far to the stream.
+  void FlushBuffer();
 
   void DefineProperty(const std::string& name, const ReaderProc& read, const WriterProc& write,
                       bool hasData) override;
@@ -68,13 +76,21 @@ class TWriter : public TFiler {
 
  private:
   void WritePropName(std::string_view name);
-  void WriteProperty(TObject* instance, const TPropInfo& prop);
+  void WriteProperty(const TPropInfo& prop, const TPropValue& value);
   void WriteClassProperty(TObject* instance, const TPropInfo& prop);
   void WriteVariant(const Variant& value);
   // The name under which a referenced component is written; empty when it has none.
   std::string ReferenceName(const TComponent* component) const;
 
+  void Put(const void* data, size_t count) {
+    buffer_.append(static_cast<const char*>(data), count);
+  }
+  void Put(std::string_view bytes) { buffer_.append(bytes); }
+  template <class V>
+  void PutLittleEndian(V value, size_t size);
+
   TStream& stream_;
+  std::string buffer_;    // written, not yet in the stream
   std::string propPath_;  // prefix of nested property names, e.g. "Font."
 };
 

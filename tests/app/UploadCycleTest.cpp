@@ -2,6 +2,7 @@
 // stored under drive c (a temporary storage directory) and the labels in the produced page.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,8 @@
 #include "framework/render/RenderUnit.h"
 #include "framework/services/ServicesUnit.h"
 #include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/DataModule.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/web/TestWeb.h"
 #include "platform/web/WebInit.h"
 #include "platform/web/WebRequestHandler.h"
@@ -186,20 +189,38 @@ TEST_F(UploadCycleTest, NamesThatCannotNameAFileAreNotStored) {
   EXPECT_EQ(StoredNames(), std::vector<std::string>{"ok.txt"});
 }
 
-// The activation's exception goes to the application's exception handler; the page is still
-// produced, but shows no name of an earlier post as if this one had stored it.
-TEST_F(UploadCycleTest, AFileThatCannotBeCreatedStopsTheHandlerAndShowsNoStaleName) {
-  std::string page = Post({{"FileUpload", "a.txt", "a"}, {"FileUpload2", "b.txt", "b"}});
-  ASSERT_NE(page.find(Label("cxWebLabel2", 243, "b.txt")), std::string::npos) << page;
+// A save that fails goes to the application's exception handler; the page says which file was
+// not stored, and the other field's file is still stored.
+TEST_F(UploadCycleTest, AFileThatCannotBeStoredIsReportedAndTheOtherIsStillStored) {
+  std::vector<std::string> handled;
+  SetApplicationExceptionHandler([&handled](TObject*, const std::exception_ptr& error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const Exception& e) {
+      handled.push_back(e.what());
+    }
+  });
   fs::create_directory(storage_ / "taken");
-  page = Post({{"FileUpload", "taken", "data"}, {"FileUpload2", "later.txt", "x"}});
-  EXPECT_NE(page.find(Field("FileUpload", 2)), std::string::npos) << page;
-  EXPECT_EQ(page.find("cxWebLabel"), std::string::npos) << page;
+  for (bool firstFails : {true, false}) {
+    std::string page = firstFails
+                           ? Post({{"FileUpload", "taken", "data"}, {"FileUpload2", "b.txt", "b"}})
+                           : Post({{"FileUpload", "a.txt", "a"}, {"FileUpload2", "taken", "x"}});
+    const char* failed = firstFails ? "cxWebLabel1" : "cxWebLabel2";
+    const int width = firstFails ? 262 : 243;
+    EXPECT_NE(page.find(Label(failed, width, "taken&nbsp;was&nbsp;not&nbsp;stored")),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find(firstFails ? Label("cxWebLabel2", 243, "b.txt")
+                                   : Label("cxWebLabel1", 262, "a.txt")),
+              std::string::npos)
+        << page;
+  }
+  SetApplicationExceptionHandler(nullptr);
   EXPECT_TRUE(fs::is_directory(storage_ / "taken"));
-  EXPECT_FALSE(fs::exists(storage_ / "later.txt"));
-
-  page = Post({{"FileUpload", "", ""}, {"FileUpload2", "later.txt", "x"}});
-  EXPECT_NE(page.find(Label("cxWebLabel2", 243, "later.txt")), std::string::npos) << page;
+  EXPECT_EQ(Stored("b.txt"), "b");
+  EXPECT_EQ(Stored("a.txt"), "a");
+  ASSERT_EQ(handled.size(), 2u);
+  EXPECT_EQ(handled[0].find("Cannot create file"), 0u) << handled[0];
 }
 
 }  // namespace

@@ -276,6 +276,21 @@ TEST_F(PageProductionTest, TheTemplatePlacesControlsAndTheRestFollowOneAfterAnot
   EXPECT_LT(page.find(kButton), page.find(kLabel));
 }
 
+// Unplaced children of a page on a grid are written absolutely positioned; the page's own
+// positioning is what it was before, also where the browser shows an absolute page on a grid.
+TEST_F(PageProductionTest, UnplacedChildrenLeaveThePagesPositioningAsItWas) {
+  Production().templates["ProdPages.html"] =
+      "<loom:form id=\"ProdPage\" renderchildren=beginRender></loom:form>";
+  for (TcxWebPositioningType designed : {cxptGrid, cxptAbsolute}) {
+    TcxWebPositioningType after = cxptFlow;
+    Production().activate = [designed](TProdPage& page) { page.SetPositioningType(designed); };
+    Production().afterRender = [&after](TProdPage& page) { after = page.PositioningType(); };
+    ProdAnswer answer = Request("/ProdPage", {}, "Mozilla/4.7 [en] (WinNT; I)");
+    EXPECT_EQ(answer.status, 200) << answer.content;
+    EXPECT_EQ(after, designed) << answer.content;
+  }
+}
+
 TEST_F(PageProductionTest, ControlsLeftOutOfThePageStillBringTheirScripts) {
   std::string page = Page("<loom:form id=\"ProdPage\" renderchildren=noRender></loom:form>");
   EXPECT_FALSE(Contains(page, "<button"));

@@ -142,7 +142,6 @@ QS_LOG_EVENT(PageBeforeGetValues, "before get values")
 QS_LOG_EVENT(PageAfterGetValues, "after get values")
 QS_LOG_EVENT(PageBeforeProcessAction, "before action")
 QS_LOG_EVENT(PageAfterProcessAction, "after action")
-QS_LOG_EVENT(PageAfterRender, "after render")
 #undef QS_LOG_EVENT
 
 void TProdPage::PageActivate(TObject*) {
@@ -162,6 +161,11 @@ void TProdPage::PageAfterGenerateContent(TObject*, const std::string& pageName) 
 void TProdPage::PageBeforeRender(TObject*) {
   Log("before render");
   if (Production().beforeRender) Production().beforeRender(*this);
+}
+
+void TProdPage::PageAfterRender(TObject*) {
+  Log("after render");
+  if (Production().afterRender) Production().afterRender(*this);
 }
 
 void TProdPage::OKClick(TObject* sender) {

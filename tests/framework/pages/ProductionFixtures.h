@@ -26,6 +26,7 @@ struct ProductionHooks {
   std::map<std::string, std::string> templates;
   std::function<void(TProdPage&)> activate;
   std::function<void(TProdPage&)> beforeRender;
+  std::function<void(TProdPage&)> afterRender;
   std::function<void(TProdPage&, bool&)> beforeGenerateContent;
   std::function<void(TProdPage&)> click;
 };

@@ -61,6 +61,34 @@ TEST_F(SessionCycleTest, ANewBrowserGetsASessionCookieAndItsStartEventInTheSameR
   EXPECT_EQ(WebSessions().Count(), 1);
 }
 
+// A response sent before the request ends (by a dispatch action, OnBeforeDispatch or a redirect)
+// carries the session's cookie as the end of the request would: never the empty value that
+// would clear a live session in the browser.
+TEST_F(SessionCycleTest, AResponseSentBeforeTheEndCarriesTheSessionCookie) {
+  Hooks().beforeDispatch = [](TWebRequest* request, TWebResponse* response, bool& handled) {
+    if (request->PathInfo() == "/early") {
+      response->SendResponse();
+      handled = true;
+    } else if (request->PathInfo() == "/moved") {
+      response->SendRedirect("/app/It");
+      handled = true;
+    }
+  };
+  for (const char* path : {"/send", "/early", "/moved"}) {
+    Browser fresh;
+    Answer first = fresh.Get(path);
+    EXPECT_EQ(first.sentCount, 1) << path;
+    ASSERT_TRUE(IsSessionIDString(fresh.SessionID())) << path << ": " << first.setCookie;
+    EXPECT_EQ(first.setCookie, CookieHeader(fresh.SessionID())) << path;
+
+    Answer again = browser.Get("/It");
+    const std::string id = browser.SessionID();
+    again = browser.Get(path);
+    EXPECT_EQ(again.setCookie, CookieHeader(id)) << path;
+    EXPECT_EQ(browser.SessionID(), id) << path;
+  }
+}
+
 TEST_F(SessionCycleTest, StartAndEndHandlersReadAndWriteTheirSessionsValues) {
   std::vector<std::string> seen;
   Hooks().sessionStart = [&](TAbstractWebSession& session) {

@@ -178,6 +178,7 @@ TEST_F(ComponentStream, ValuesAcrossTheReadBufferArriveWhole) {
     writer.WriteBinary(std::string(lead, 'p'));
     writer.WriteWideString(std::string(3000, 'w'));
     writer.WriteString(std::string(5000, 's'));
+    writer.FlushBuffer();
     stream.SetPosition(0);
     TReader reader(stream);
     EXPECT_EQ(reader.ReadBinary().size(), lead);
