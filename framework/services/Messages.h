@@ -12,6 +12,8 @@ inline constexpr const char* kNullWebContext = "Null WebContext";
 inline constexpr const char* kInvalidCreateMode = "Invalid createmode";
 inline constexpr const char* kSessionsNotInitialized = "Sessions not initialized";
 inline constexpr const char* kRandomSourceFailed = "The random source for session ids failed";
+// What the operator's log calls a request answered with the internal-error page.
+inline constexpr const char* kInternalErrorLogged = "Internal error page";
 
 // Resource string 65406: the internal-error page (message, path info).
 inline constexpr const char* kInternalErrorPage =

@@ -166,7 +166,7 @@ void TcxWebAppServices::HandleException(const Exception& e, bool& handled) {
     handled = true;
     // The page tells the browser; the operator learns of it only from this line.
     WriteLogLine(
-        RequestFailureLine({"Internal error page", e.ClassName(), e.Message(),
+        RequestFailureLine({msg::services::kInternalErrorLogged, e.ClassName(), e.Message(),
                             request_->ScriptName() + request_->PathInfo(), HostPathOf(e)}));
   }
 }

@@ -46,7 +46,8 @@ class TcxWebAppServices : public TComponent,
   void EndRequest() override;
   IWebExceptionHandler* GetExceptionHandler() override { return this; }
 
-  // OnException decides; otherwise the current response gets the internal-error page.
+  // OnException decides; otherwise the current response gets the internal-error page and the
+  // operator's log a line that names the exception, the request path and the file.
   void HandleException(const Exception& e, bool& handled) override;
 
   ILocateFileService* GetLocateFileService() override { return locateFileService_.get(); }
