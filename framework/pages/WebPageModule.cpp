@@ -136,7 +136,13 @@ bool TcxCustomWebPageModule::CanServeRequest(TWebRequest& request) {
 
 bool TcxCustomWebPageModule::RequestEnded() {
   ForgetClientData();
-  return !constructedImage_.empty() && WrittenImage() == constructedImage_;
+  if (constructedImage_.empty() || WrittenImage() != constructedImage_) return false;
+  // The next request finds the components as a new page has them: still being created until
+  // its posted values are read, so that restoring them raises no change events.
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* state = dynamic_cast<IcxWebComponentState*>(Components(i)))
+      state->SetWebState(state->GetWebState().Include(wcsCreating));
+  return true;
 }
 
 void TcxCustomWebPageModule::Deactivate() {

@@ -134,7 +134,8 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   bool CanServeRequest(TWebRequest& request) override;
   // Forgets the request's browser and client data (for a list that never activated the page);
   // then true when the page, as the component writer sees it, is as its construction from the
-  // design left it (never for a page built from a posted state).
+  // design left it (never for a page built from a posted state), and its components are marked
+  // as being created again (wcsCreating), as in a new page.
   bool RequestEnded() override;
   // OnDeactivate and the helper's references, as for every module; then the page forgets the
   // request's browser and client data, and its components drop what they hold of the request.

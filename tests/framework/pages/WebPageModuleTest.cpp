@@ -297,7 +297,9 @@ TEST_F(RedirectTest, TheBrowserIsLookedUpPerRequestAndAdjustsThePositioning) {
 TEST_F(RedirectTest, APageServesTheNextRequestOnlyAsItsDesignMadeIt) {
   auto* label = dynamic_cast<TcxWebLabel*>(page->FindComponent("Label1"));
   ASSERT_NE(label, nullptr);
+  label->SetWebState(label->GetWebState().Exclude(wcsCreating));  // as a request's values left it
   EXPECT_TRUE(page->RequestEnded());
+  EXPECT_TRUE(label->GetWebState().Contains(wcsCreating)) << "as in a new page";
   const std::vector<std::pair<const char*, std::function<void(bool undo)>>> changes{
       {"caption", [&](bool undo) { label->SetCaption(undo ? "Label1" : "a.txt"); }},
       {"visibility", [&](bool undo) { label->SetVisible(undo); }},
