@@ -1,5 +1,7 @@
 #include "framework/pages/WebPageModule.h"
 
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "framework/intf/WebComponents.h"
@@ -27,6 +29,12 @@ namespace {
 bool PostBelongsTo(TWebRequest* request, const std::string& className) {
   return request != nullptr &&
          SameText("T" + request->ContentFields().Values(kFormNameField), className);
+}
+
+// The state a post brings for the page of that class; empty for any other request.
+std::string PostedState(TWebRequest* request, const std::string& className) {
+  return PostBelongsTo(request, className) ? request->ContentFields().Values(kFormStateField)
+                                           : std::string();
 }
 
 // The URL text with the characters that could leave an HTML attribute or a script string
@@ -117,8 +125,7 @@ void TcxCustomWebPageModule::CreateModule() {
   TcxCustomWebDataModule::CreateModule();
   constructing_ = false;
   if (!HasDesign() || InState(csDesigning)) return;
-  const std::string state =
-      IsFirstRequest() ? std::string() : CurrentRequest()->ContentFields().Values(kFormStateField);
+  const std::string state = PostedState(CurrentRequest(), ClassName());
   builtFromPostedState_ = !state.empty();
   LoadState(state);
   DoCreateIfOldOrder();
@@ -126,19 +133,41 @@ void TcxCustomWebPageModule::CreateModule() {
 
 void TcxCustomWebPageModule::AfterConstruction() {
   TcxCustomWebDataModule::AfterConstruction();
-  if (!builtFromPostedState_ && !InState(csDesigning)) constructedImage_ = WrittenImage();
+  if (builtFromPostedState_ || InState(csDesigning)) return;
+  std::string image = WrittenImage();
+  // A construction that took something from the request it ran in (an OnCreate or Loaded that
+  // read it) left a page that serves no other request.
+  if (WebContext() != nullptr && image != DesignImage(ClassType())) return;
+  constructedImage_ = std::move(image);
+}
+
+std::string_view TcxCustomWebPageModule::DesignImage(const TClassInfo& cls) {
+  static std::mutex lock;
+  static std::map<const TClassInfo*, std::string> images;  // entries stay: views remain valid
+  {
+    std::lock_guard guard(lock);
+    if (auto found = images.find(&cls); found != images.end()) return found->second;
+  }
+  // Made without the lock: the construction runs the application's code.
+  std::string image;
+  {
+    TWebContextSuspension outside;
+    TComponentPtr<TComponent> page(cls.CreateComponent(nullptr));
+    image = static_cast<TcxCustomWebPageModule&>(*page).WrittenImage();
+  }
+  std::lock_guard guard(lock);
+  return images.emplace(&cls, std::move(image)).first->second;
 }
 
 bool TcxCustomWebPageModule::CanServeRequest(TWebRequest& request) {
-  return !PostBelongsTo(&request, ClassName()) ||
-         request.ContentFields().Values(kFormStateField).empty();
+  return PostedState(&request, ClassName()).empty();
 }
 
 bool TcxCustomWebPageModule::RequestEnded() {
   ForgetClientData();
   if (constructedImage_.empty() || WrittenImage() != constructedImage_) return false;
   // The next request finds the components as a new page has them: still being created until
-  // its posted values are read, so that restoring them raises no change events.
+  // its posted values are read.
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* state = dynamic_cast<IcxWebComponentState*>(Components(i)))
       state->SetWebState(state->GetWebState().Include(wcsCreating));
@@ -261,8 +290,8 @@ bool TcxCustomWebPageModule::RedirectToPage(const std::string& pageName, const s
 
 std::string TcxCustomWebPageModule::GetFormState() {
   if (InState(csDesigning) || designerRendering_) return {};
-  const TcxWebFilerMeta& filer = TcxWebFiler::StaticClass();
   const std::string written = WrittenImage();
+  const TcxWebFilerMeta& filer = TcxWebFiler::StaticClass();
   if (written != constructedImage_) return filer.SaveWrittenState(*this, written);
   // A page as constructed has the state of its construction: sealed once.
   if (!constructedState_) constructedState_ = filer.SaveWrittenState(*this, written);

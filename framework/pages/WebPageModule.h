@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/controls/WebContainerHelper.h"
 #include "framework/intf/WebControls.h"
@@ -134,8 +135,11 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   bool CanServeRequest(TWebRequest& request) override;
   // Forgets the request's browser and client data (for a list that never activated the page);
   // then true when the page, as the component writer sees it, is as its construction from the
-  // design left it (never for a page built from a posted state), and its components are marked
-  // as being created again (wcsCreating), as in a new page.
+  // design left it (never for a page built from a posted state, nor for one whose construction
+  // in a request left it different from a page of its class made outside one), and its
+  // components are marked as being created again
+  // (wcsCreating), as in a new page. The check sees the page's published state, not members
+  // a page class keeps of its own: such a class must not keep request data in them.
   bool RequestEnded() override;
   // OnDeactivate and the helper's references, as for every module; then the page forgets the
   // request's browser and client data, and its components drop what they hold of the request.
@@ -214,6 +218,9 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   TComponent* FindActionTarget(const std::string& name) const;
   // The page as the component writer writes it.
   std::string WrittenImage();
+  // The written image of a page of the class made from its design outside any request; made
+  // once per class and kept for the process.
+  static std::string_view DesignImage(const TClassInfo& cls);
   // Drops the request's browser and client data.
   void ForgetClientData();
 
@@ -237,7 +244,8 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   bool constructing_ = false;
   // Set when the construction read a posted state.
   bool builtFromPostedState_ = false;
-  // The written image of the page as constructed; empty for a page built from a posted state.
+  // The written image of the page as constructed; empty for a page built from a posted state
+  // or left by its construction different from a page of its class made outside a request.
   std::string constructedImage_;
   // The state text of that image, once a page as constructed has been produced.
   std::optional<std::string> constructedState_;

@@ -32,6 +32,14 @@ TWebContext::~TWebContext() {
   current = previous_;
 }
 
+TWebContextSuspension::TWebContextSuspension() : suspended_(current) {
+  current = nullptr;
+}
+
+TWebContextSuspension::~TWebContextSuspension() {
+  current = suspended_;
+}
+
 TComponent* TWebContext::FindModuleClass(const TClassInfo& cls) const {
   return modules_.FindModuleClass(cls);
 }

@@ -80,4 +80,17 @@ class TWebContext : public TObject {
 // The calling thread's current web context, or nullptr outside a request.
 TWebContext* WebContext();
 
+// Leaves the calling thread without a current web context while it lives, then restores the
+// one it had: for work on the thread that must take nothing from the request it serves.
+class TWebContextSuspension {
+ public:
+  TWebContextSuspension();
+  ~TWebContextSuspension();
+  TWebContextSuspension(const TWebContextSuspension&) = delete;
+  TWebContextSuspension& operator=(const TWebContextSuspension&) = delete;
+
+ private:
+  TWebContext* suspended_;
+};
+
 }  // namespace qs

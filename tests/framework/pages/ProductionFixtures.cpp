@@ -158,6 +158,11 @@ void TProdPage::PageAfterGenerateContent(TObject*, const std::string& pageName) 
   Log("after generate " + pageName);
 }
 
+void TProdPage::Loaded() {
+  TcxWebPageModule::Loaded();
+  if (Production().loaded) Production().loaded(*this);
+}
+
 void TProdPage::PageBeforeRender(TObject*) {
   Log("before render");
   if (Production().beforeRender) Production().beforeRender(*this);

@@ -24,6 +24,7 @@ class TProdPage;
 struct ProductionHooks {
   // Templates by file name (ProdPage's is "ProdPages.html").
   std::map<std::string, std::string> templates;
+  std::function<void(TProdPage&)> loaded;
   std::function<void(TProdPage&)> activate;
   std::function<void(TProdPage&)> beforeRender;
   std::function<void(TProdPage&)> afterRender;
@@ -73,6 +74,7 @@ class TProdPage : public TcxWebPageModule {
   void PageBeforeRender(TObject* sender);
   void PageAfterRender(TObject* sender);
   void OKClick(TObject* sender);
+  void Loaded() override;
 };
 
 // Registered without template file; design: no components, the page events.

@@ -321,6 +321,26 @@ TEST_F(RedirectTest, APageServesTheNextRequestOnlyAsItsDesignMadeIt) {
     EXPECT_TRUE(page->RequestEnded()) << what;
   }
 
+  // A construction that took something of its request (here in Loaded) leaves a page that
+  // serves no other request, however unchanged it stays; one that took nothing is kept.
+  Production().loaded = [](TProdPage& made) {
+    TWebContext* context = WebContext();
+    if (context != nullptr && !context->Request().Query().empty())
+      static_cast<TcxWebLabel*>(made.FindComponent("Label1"))
+          ->SetCaption(context->Request().Query());
+  };
+  TWebModuleFactoryList factories;
+  TWebModuleList modules(factories);
+  for (const char* query : {"alice-secret", ""}) {
+    TTestWebRequest first;
+    first.SetQuery(query);
+    TTestWebResponse answer(first);
+    TWebContext context(modules, nullptr, answer, first);
+    TComponentPtr<TProdPage> made = MakeOwnerless<TProdPage>();
+    EXPECT_EQ(made->RequestEnded(), *query == '\0') << query;
+  }
+  Production().loaded = nullptr;
+
   struct Post {
     const char* body;
     bool servable;
