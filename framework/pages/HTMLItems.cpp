@@ -29,25 +29,26 @@ void CollectChildControls(TcxWebHTMLProd& prod, IcxWebContainerControl& containe
 class AbsoluteWhileWriting {
  public:
   explicit AbsoluteWhileWriting(TComponent* component)
-      : page_(dynamic_cast<TcxCustomWebPageModule*>(component)) {
-    if (page_ != nullptr && page_->GetPositioningType() == cxptGrid) {
-      // What the page was designed with, not what the browser makes of it: a page absolutely
-      // positioned that Netscape 4 shows on a grid stays absolutely positioned.
-      designed_ = page_->PositioningType();
-      page_->SetPositioningType(cxptAbsolute);
-    } else {
+      : page_(dynamic_cast<IcxWebPageModule*>(component)) {
+    if (page_ == nullptr || page_->GetPositioningType() != cxptGrid) {
       page_ = nullptr;
+      return;
     }
+    // What the page was designed with, not what the browser makes of it: a page absolutely
+    // positioned that Netscape 4 shows on a grid stays absolutely positioned.
+    if (auto* designed = dynamic_cast<TcxCustomWebPageModule*>(component))
+      restored_ = designed->PositioningType();
+    page_->SetPositioningType(cxptAbsolute);
   }
   ~AbsoluteWhileWriting() {
-    if (page_ != nullptr) page_->SetPositioningType(designed_);
+    if (page_ != nullptr) page_->SetPositioningType(restored_);
   }
   AbsoluteWhileWriting(const AbsoluteWhileWriting&) = delete;
   AbsoluteWhileWriting& operator=(const AbsoluteWhileWriting&) = delete;
 
  private:
-  TcxCustomWebPageModule* page_;
-  TcxWebPositioningType designed_ = cxptGrid;
+  IcxWebPageModule* page_;
+  TcxWebPositioningType restored_ = cxptGrid;
 };
 
 }  // namespace

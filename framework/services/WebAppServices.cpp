@@ -134,9 +134,18 @@ void TcxWebAppServices::EndRequest() {
     ~Release() { services.ReleaseRequest(); }
   } release{*this};
   if (auto* context = dynamic_cast<IWebRequestContext*>(dispatchActions_)) context->FinishRequest();
-  for (int i = modules_->ItemCount() - 1; i >= 0; --i)
-    if (auto* dataModule = dynamic_cast<IcxWebDataModule*>(modules_->Items(i)))
-      dataModule->Deactivate();
+  // Every module lets go of the request, also when another's OnDeactivate fails; the first
+  // failure goes on once all are done.
+  std::exception_ptr failure;
+  for (int i = modules_->ItemCount() - 1; i >= 0; --i) {
+    try {
+      if (auto* dataModule = dynamic_cast<IcxWebDataModule*>(modules_->Items(i)))
+        dataModule->Deactivate();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
   Assert(webContext_ != nullptr, msg::services::kNullWebContext);
   webContext_.reset();
   session_->UpdateResponse(*response_);

@@ -55,6 +55,8 @@ inline constexpr const char* kSortedListError = "Operation not allowed on sorted
 inline constexpr const char* kDuplicateString = "String list does not allow duplicates";
 inline constexpr const char* kLockNotHeld = "The lock is not held by this thread";
 inline constexpr const char* kReadLockUpgrade = "A read lock cannot be upgraded to a write lock";
+inline constexpr const char* kTooManyReadLocks =
+    "A thread holds read locks of too many locks at once";
 inline constexpr const char* kFileNameRefused = "%s (%s)";
 inline constexpr const char* kDriveNotMapped = "drive %s: is not mapped to a directory";
 inline constexpr const char* kNameAboveDriveRoot = "the name leads above the root of drive %s:";
@@ -79,6 +81,9 @@ inline constexpr const char* kMaxConnections =
     "Maximum number of concurrent connections exceeded.  Please try again later";
 inline constexpr const char* kNoDataModulesRegistered = "No data modules registered";
 inline constexpr const char* kNoWebModulesActivated = "No automatically activated data modules";
+// What the operator's log calls a module freed because it could not tell whether it may serve
+// another request.
+inline constexpr const char* kModuleNotKept = "Module not kept";
 
 // The HTTP front and the ISAPI server program (platform/httpd).
 inline constexpr const char* kHttpUnknownOption = "Unknown option %s (see --help)";

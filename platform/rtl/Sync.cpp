@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
@@ -19,29 +18,28 @@ struct HeldReads {
   bool shared;
 };
 
-// Few locks are held at once, so a list will do. A thread-local object with a destructor would
-// keep the library loaded for as long as the thread lives (the C library then ignores
-// dlclose), and servers keep their threads; so the thread holds only a pointer, and the list
-// exists while the thread holds a read lock.
-thread_local std::vector<HeldReads>* heldReads = nullptr;
+// Few locks are held at once, so a small array will do. It must stay trivially destructible: a
+// thread-local object with a destructor would keep the library loaded for as long as the thread
+// lives (the C library then ignores dlclose), and servers keep their threads.
+constexpr size_t kMaxHeldLocks = 16;
+thread_local HeldReads heldReads[kMaxHeldLocks];
+thread_local size_t heldCount = 0;
 
 HeldReads* HeldBy(const TMultiReadExclusiveWriteSynchronizer* lock) {
-  if (heldReads == nullptr) return nullptr;
-  auto found = std::find_if(heldReads->begin(), heldReads->end(),
-                            [lock](const HeldReads& held) { return held.lock == lock; });
-  return found == heldReads->end() ? nullptr : &*found;
+  HeldReads* end = heldReads + heldCount;
+  HeldReads* found =
+      std::find_if(heldReads, end, [lock](const HeldReads& held) { return held.lock == lock; });
+  return found == end ? nullptr : found;
 }
 
 void AddHeld(const HeldReads& held) {
-  if (heldReads == nullptr) heldReads = new std::vector<HeldReads>;
-  heldReads->push_back(held);
+  heldReads[heldCount++] = held;
 }
 
 void RemoveHeld(const HeldReads* held) {
-  heldReads->erase(heldReads->begin() + (held - heldReads->data()));
-  if (!heldReads->empty()) return;
-  delete heldReads;
-  heldReads = nullptr;
+  HeldReads* at = heldReads + (held - heldReads);
+  std::copy(at + 1, heldReads + heldCount, at);
+  --heldCount;
 }
 
 // The system lock fails only on misuse this class rules out, or when it runs out of readers.
@@ -70,6 +68,7 @@ void TMultiReadExclusiveWriteSynchronizer::BeginRead() {
     ++held->depth;
     return;
   }
+  if (heldCount == kMaxHeldLocks) throw EInvalidOperation(msg::kTooManyReadLocks);
   const bool writing = IsWriter();
   if (!writing) Check(pthread_rwlock_rdlock(&lock_));
   AddHeld({this, 1, !writing});

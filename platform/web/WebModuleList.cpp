@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ListIndex.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/web/WebExceptions.h"
 
@@ -72,9 +73,14 @@ void TWebModuleList::EndRequest() {
     // The list is given back from a destructor: a module that cannot tell is not kept.
     try {
       return !reusable->RequestEnded();
+    } catch (const Exception& e) {
+      WriteLogLine(RequestFailureLine({msg::kModuleNotKept, e.ClassName(), e.Message(), {}, {}}));
+    } catch (const std::exception& e) {
+      WriteLogLine(RequestFailureLine({msg::kModuleNotKept, "std::exception", e.what(), {}, {}}));
     } catch (...) {
-      return true;
+      WriteLogLine(RequestFailureLine({msg::kModuleNotKept, "unknown exception", {}, {}, {}}));
     }
+    return true;
   });
 }
 

@@ -59,12 +59,15 @@ TEST_F(OperatorLogTest, AnInternalErrorPageIsLoggedWithItsRequest) {
       << server_->Output();
 }
 
-// The page still comes back (only its label stays hidden); the log names the file on disk,
-// not the "c:\" name the application saves under.
+// The page still comes back, its label saying that the file was not stored; the log names the
+// file on disk, not the "c:\" name the application saves under.
 TEST_F(OperatorLogTest, AFailedSaveIsLoggedWithTheFileOnDisk) {
   TestResponse response = Fetch(port_, UploadRequest("taken", "data"));
   EXPECT_EQ(response.status, 200);
   EXPECT_NE(response.body.find("<form name=\"It\""), std::string::npos) << response.body;
+  EXPECT_NE(response.body.find("<nobr>taken&nbsp;was&nbsp;not&nbsp;stored</nobr>"),
+            std::string::npos)
+      << response.body;
   EXPECT_TRUE(server_->WaitForOutput(
       "\nApplication exception: EFCreateError \"Cannot create file c:\\\\taken\" request "
       "\"/quillstead/It\" file \"" +

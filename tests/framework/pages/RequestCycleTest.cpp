@@ -220,6 +220,22 @@ TEST_F(RequestCycleTest, AFailingDeactivationStillEndsTheRequestsContext) {
   EXPECT_EQ(browser.Get("/It").content, "It:It");
 }
 
+// A failing deactivation still lets every other module of the request go, so that none keeps
+// the request it served; the first failure reaches the caller.
+TEST_F(RequestCycleTest, AFailingDeactivationStillDeactivatesTheOtherModules) {
+  browser.Get("/It");
+  browser.Get("/Second");  // the list now holds It and Second
+  Log().Take();
+  Hooks().deactivate = [](TTestPage& page) {
+    if (page.Name() == "Second") throw EInvalidOperation("deactivate failed");
+  };
+  EXPECT_EQ(ErrorMessageOf<EInvalidOperation>([&] { browser.Get("/It"); }), "deactivate failed");
+  Hooks().deactivate = nullptr;
+  std::vector<std::string> log = Log().Take();
+  EXPECT_NE(std::find(log.begin(), log.end(), "deactivate It"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "deactivate Second"), log.end());
+}
+
 TEST_F(RequestCycleTest, ARequestInsideAnotherRequestsContextFailsItsAssertion) {
   TWebModuleList modules(WebRequestHandler()->Factories());
   TTestWebRequest request;

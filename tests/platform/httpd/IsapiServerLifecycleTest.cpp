@@ -148,7 +148,7 @@ TEST(IsapiServerLifecycle, RefusesToStartWithAClearMessage) {
             QS_TEST_EXTENSION,
             1,
             "The spool directory (--spool-dir, QUILLSTEAD_SPOOL_DIR) cannot be used: Directory "
-            "/sys is not writable (Permission denied)"},
+            "/sys is not writable ("},
        }) {
     ServerProcess server(c.options, c.environment, c.extension);
     EXPECT_EQ(server.Wait(), c.exitCode) << c.message;

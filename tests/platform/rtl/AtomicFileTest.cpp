@@ -187,8 +187,11 @@ TEST_F(AtomicFileTest, StorageDirectoryIsCreatedAndMappedToDriveC) {
 // A directory that takes no file would fail every upload: it is refused at once, whoever runs
 // the process (sysfs takes no new file even from the superuser), and drive c stays as it was.
 TEST_F(AtomicFileTest, AStorageDirectoryThatTakesNoFileIsRefused) {
-  EXPECT_EQ(test::ErrorMessageOf<EFCreateError>([] { ConfigureStorageDirectory("/sys"); }),
-            "Directory /sys is not writable (Permission denied)");
+  // The reason is the system's: "Permission denied", or "Read-only file system" where sysfs is
+  // mounted read-only.
+  const std::string message =
+      test::ErrorMessageOf<EFCreateError>([] { ConfigureStorageDirectory("/sys"); });
+  EXPECT_EQ(message.rfind("Directory /sys is not writable (", 0), 0u) << message;
   EXPECT_EQ(GetDriveDirectory('c'), drive_.string());
 }
 

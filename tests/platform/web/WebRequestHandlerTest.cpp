@@ -119,7 +119,13 @@ TEST_F(RequestHandlerTest, AReusableModuleIsMadeAnewWhenItCannotServeARequestAsN
     TTestWebRequest request;
     request.SetQuery(step.query);
     TTestWebResponse response(request);
+    testing::internal::CaptureStderr();
     Handler().HandleRequest(request, response);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logged, std::string(step.query) == "throw"
+                          ? "Module not kept: Exception \"cannot tell\"\n"
+                          : "")
+        << step.query;
     EXPECT_EQ(factory->Made(), step.made) << step.query;
     EXPECT_EQ(TReusableModule::live, step.live) << step.query;
   }
