@@ -12,6 +12,7 @@
 #include "hosts/extension/Messages.h"
 #include "platform/isapi/IsapiApp.h"
 #include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/ExceptionDescription.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/OperatorLog.h"

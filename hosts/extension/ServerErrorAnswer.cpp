@@ -8,6 +8,7 @@
 #include "platform/isapi/IsapiApp.h"
 #include "platform/isapi/IsapiRequest.h"
 #include "platform/isapi/IsapiResponse.h"
+#include "platform/rtl/ExceptionDescription.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/OperatorLog.h"
 

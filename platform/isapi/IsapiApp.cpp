@@ -1,16 +1,13 @@
 #include "platform/isapi/IsapiApp.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <typeinfo>
 
 #include "platform/isapi/IsapiRequest.h"
 #include "platform/isapi/IsapiResponse.h"
 #include "platform/rtl/DataModule.h"
+#include "platform/rtl/ExceptionDescription.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
@@ -26,14 +23,6 @@ namespace {
 std::unique_ptr<TISAPIApplication>& Application() {
   static std::unique_ptr<TISAPIApplication> application;
   return application;
-}
-
-std::string TypeName(const std::type_info* type) {
-  if (type == nullptr) return {};
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
-  return status == 0 && name != nullptr ? std::string(name.get()) : std::string(type->name());
 }
 
 // A library has no window to show an exception in; the server's error output is its log. The
@@ -88,18 +77,6 @@ void FinalizeISAPI() {
 
 TISAPIApplication* ISAPIApplication() {
   return Application().get();
-}
-
-TExceptionDescription DescribeException(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    return {e.ClassName(), e.Message(), HostPathOf(e)};
-  } catch (const std::exception& e) {
-    return {TypeName(&typeid(e)), e.what(), {}};
-  } catch (...) {
-    return {TypeName(abi::__cxa_current_exception_type()), {}, {}};
-  }
 }
 
 }  // namespace qs

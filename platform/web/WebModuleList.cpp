@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/ExceptionDescription.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ListIndex.h"
 #include "platform/rtl/Messages.h"
@@ -73,14 +74,12 @@ void TWebModuleList::EndRequest() {
     // The list is given back from a destructor: a module that cannot tell is not kept.
     try {
       return !reusable->RequestEnded();
-    } catch (const Exception& e) {
-      WriteLogLine(RequestFailureLine({msg::kModuleNotKept, e.ClassName(), e.Message(), {}, {}}));
-    } catch (const std::exception& e) {
-      WriteLogLine(RequestFailureLine({msg::kModuleNotKept, "std::exception", e.what(), {}, {}}));
     } catch (...) {
-      WriteLogLine(RequestFailureLine({msg::kModuleNotKept, "unknown exception", {}, {}, {}}));
+      const TExceptionDescription d = DescribeException(std::current_exception());
+      WriteLogLine(
+          RequestFailureLine({msg::kModuleNotKept, d.ClassName, d.Message, {}, d.FilePath}));
+      return true;
     }
-    return true;
   });
 }
 

@@ -1,4 +1,5 @@
 #include "platform/isapi/IsapiApp.h"
+#include "platform/rtl/ExceptionDescription.h"
 
 #include <gtest/gtest.h>
 
