@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 
 #include "framework/pages/StateText.h"
 #include "platform/rtl/Streams.h"
+#include "platform/web/HTTPEncoding.h"
 #include "tests/e2e/upload/Curl.h"
 #include "tests/platform/httpd/ServerProcess.h"
 
@@ -93,12 +93,7 @@ class Visitor {
   std::string Post(const std::vector<std::pair<std::string, std::string>>& fields) const {
     std::string body;
     for (const auto& [name, value] : fields) {
-      body += (body.empty() ? "" : "&") + name + "=";
-      for (unsigned char c : value) {
-        char escaped[4];
-        std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-        body += escaped;
-      }
+      body += (body.empty() ? "" : "&") + name + "=" + HTTPEncode(value);
     }
     return Curl(Args({"--data-binary", body, url_ + "It"}));
   }
