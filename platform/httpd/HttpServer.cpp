@@ -21,6 +21,7 @@
 #include "platform/httpd/ClientFiles.h"
 #include "platform/httpd/HttpErrors.h"
 #include "platform/httpd/ListenSocket.h"
+#include "platform/httpd/QuickCalls.h"
 #include "platform/httpd/URLPaths.h"
 #include "platform/httpd/WorkerPool.h"
 #include "platform/rtl/DateTime.h"
@@ -39,6 +40,10 @@ using Clock = std::chrono::steady_clock;
 enum class Route { kHandler, kClientFile, kNotFound, kBadRequest };
 
 class ServerExchange;
+
+// A call shorter than this may run on the polling thread: the longest the other connections of
+// that thread wait when a call that had been quick turns slow, once.
+constexpr std::chrono::milliseconds kQuickCall{1};
 
 // One request on a connection, from its request line to its completion. Only the connection's
 // polling thread touches it, except `answer`, which the core's mutex guards.
@@ -158,6 +163,8 @@ class HttpServer::Core {
 
   // The exchange's answer: queued by the polling thread once the connection is resumed.
   void Answer(RequestState& state, HttpResponse response);
+  // Parks the connection until Answer: from the access handler only.
+  void Suspend(RequestState& state);
 
  private:
   MHD_Result ReadHeader(RequestState& state, const char* method, const char* version);
@@ -178,6 +185,7 @@ class HttpServer::Core {
   const std::filesystem::path spoolDirectory_;
   uint16_t port_ = 0;
   std::unique_ptr<WorkerPool> pool_;
+  QuickCalls quickCalls_{kQuickCall};
   MHD_Daemon* daemon_ = nullptr;
 
   // Set when stopping: new requests get 503 while the running ones finish. The listen socket
@@ -193,32 +201,59 @@ class HttpServer::Core {
 
 namespace {
 
+// A request with the handler. Its call runs on a worker, the connection suspended until the
+// answer, or on the polling thread itself, which then queues an answer given during the call at
+// once and suspends the connection only for one that comes later (a pending session).
 class ServerExchange final : public HttpExchange {
  public:
-  ServerExchange(HttpServer::Core& core, RequestState& state, HttpRequest request)
-      : core_(core), state_(state), request_(std::move(request)) {}
+  ServerExchange(HttpServer::Core& core, RequestState& state, HttpRequest request, uint64_t kind,
+                 bool onPollingThread)
+      : core_(core),
+        state_(state),
+        request_(std::move(request)),
+        kind_(kind),
+        onPollingThread_(onPollingThread) {}
   ~ServerExchange() override {
     if (!answered_) Respond(HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR));
   }
 
   const HttpRequest& Request() const override { return request_; }
+  // The kind of call, for QuickCalls.
+  uint64_t Kind() const { return kind_; }
 
   void Respond(HttpResponse response) override {
     {
       std::lock_guard lock(mutex_);
       if (answered_) return;
       answered_ = true;
+      if (onPollingThread_) {
+        heldAnswer_ = std::move(response);
+        return;
+      }
     }
     // The state lives until the connection, resumed here, completes: not touched after this.
     core_.Answer(state_, std::move(response));
+  }
+
+  // For a call run on the polling thread, once it has returned: the answer it gave, or none, and
+  // then the connection is suspended and a later answer resumes it.
+  std::optional<HttpResponse> CallReturned() {
+    std::lock_guard lock(mutex_);
+    onPollingThread_ = false;
+    if (answered_) return std::move(heldAnswer_);
+    core_.Suspend(state_);
+    return std::nullopt;
   }
 
  private:
   HttpServer::Core& core_;
   RequestState& state_;
   HttpRequest request_;
+  const uint64_t kind_;
   std::mutex mutex_;
   bool answered_ = false;
+  bool onPollingThread_;
+  std::optional<HttpResponse> heldAnswer_;
 };
 
 void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection) {
@@ -474,30 +509,46 @@ MHD_Result HttpServer::Core::CallHandler(RequestState& state) {
     WriteLogLine(e.Message());
     return Queue(state, HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR));
   }
-  auto exchange = std::make_shared<ServerExchange>(*this, state, std::move(state.request));
+  // Handing the call to a worker costs two thread switches, one there and one back here to send
+  // the answer. Calls of a kind that has been quick run here instead, if a call slot is free;
+  // those with a body never do, as storing an upload syncs it to disk.
+  uint64_t kind = CallKind(state.method, state.path);
+  bool here = state.received == 0 && quickCalls_.Trusted(kind) && pool_->TryEnter();
+  auto exchange =
+      std::make_shared<ServerExchange>(*this, state, std::move(state.request), kind, here);
   state.exchange = exchange;
-  // The call runs on the pool; this polling thread goes on with its other connections.
-  MHD_suspend_connection(state.connection);
-  {
-    std::lock_guard lock(mutex_);
-    suspended_.insert(&state);
+  if (here) {
+    RunHandler(exchange);
+    std::optional<HttpResponse> answer = exchange->CallReturned();
+    pool_->Leave();  // after a pending session has been suspended, which stopping looks for
+    return answer ? Queue(state, std::move(*answer)) : MHD_YES;
   }
+  Suspend(state);
   if (!pool_->Submit([this, exchange] { RunHandler(exchange); })) {
     exchange->Respond(HttpResponse::Error(MHD_HTTP_SERVICE_UNAVAILABLE));
   }
   return MHD_YES;
 }
 
+void HttpServer::Core::Suspend(RequestState& state) {
+  MHD_suspend_connection(state.connection);
+  std::lock_guard lock(mutex_);
+  suspended_.insert(&state);
+}
+
 void HttpServer::Core::RunHandler(const std::shared_ptr<ServerExchange>& exchange) {
+  Clock::time_point start = Clock::now();
+  bool failed = true;
   try {
     handler_.Handle(exchange);
-    return;
+    failed = false;
   } catch (const std::exception& e) {
     WriteLogLine(Format(msg::kHttpHandlerFailed, {e.what()}));
   } catch (...) {
     WriteLogLine(Format(msg::kHttpHandlerFailed, {"?"}));
   }
-  exchange->Respond(HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR));
+  if (failed) exchange->Respond(HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR));
+  quickCalls_.Note(exchange->Kind(), Clock::now() - start);
 }
 
 void HttpServer::Core::Answer(RequestState& state, HttpResponse response) {
