@@ -1,5 +1,5 @@
-// What the HTTP front hands requests to: a handler called on a worker thread with the exchange
-// of one request, which it answers once, at once or later from any thread.
+// What the HTTP front hands requests to: a handler called on one of the server's threads with the
+// exchange of one request, which it answers once, at once or later from any thread.
 //
 //   class Hello : public HttpHandler {
 //     void Handle(std::shared_ptr<HttpExchange> exchange) override {
@@ -30,8 +30,9 @@ class HttpExchange {
 class HttpHandler {
  public:
   virtual ~HttpHandler() = default;
-  // Serves a request under the script name. Runs on a worker thread; the handler may keep the
-  // exchange and respond later. Exceptions become a 500 answer.
+  // Serves a request under the script name. Runs on one of the server's threads, a worker or the
+  // one polling the connection, several at a time; the handler may keep the exchange and respond
+  // later. Exceptions become a 500 answer.
   virtual void Handle(std::shared_ptr<HttpExchange> exchange) = 0;
 };
 

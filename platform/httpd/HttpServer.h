@@ -1,7 +1,9 @@
 // The HTTP server on libmicrohttpd: listens, reads requests with their bodies (within the body
 // limit, spooled beyond the memory threshold), serves the client files itself and hands every
 // request under the script name to the handler on a worker pool of its own, so that a slow call
-// never holds up the connections polled by the same thread.
+// does not hold up the connections polled by the same thread. Calls of a kind that has been quick
+// (same method and path, no body) run on the polling thread itself, which saves two thread
+// switches; a kind that turns slow goes back to the pool after that one call.
 //
 //   HttpServer server(settings, handler);
 //   server.Start();                  // raises EHttpServerError, e.g. for a port in use

@@ -1,5 +1,5 @@
 // The handler that serves every request under the script name through an ISAPI extension:
-// one HttpExtensionProc call per request, on the worker thread that got it.
+// one HttpExtensionProc call per request, on the server thread that got it.
 //
 //   IsapiExtension extension(path);
 //   IsapiHandler handler(extension, {documentRoot, "isapi-httpd/1.0.7"});

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <future>
 
+#include "platform/httpd/QuickCalls.h"
 #include "tests/platform/httpd/ServerProcess.h"
 #include "tests/platform/httpd/TestClient.h"
 
@@ -58,6 +59,39 @@ TEST(IsapiServerLifecycle, SessionsLeftPendingAreAnsweredAtStop) {
   EXPECT_EQ(server.Stop(SIGTERM), 0) << server.Output();
   EXPECT_EQ(forgotten.get().status, 503);
   EXPECT_TRUE(server.WaitForOutput("TerminateExtension flags=2", milliseconds(1)));
+}
+
+TEST(IsapiServerLifecycle, SessionsLeftPendingByQuickCallsAreAnsweredAtStop) {
+  ServerProcess server({"--shutdown-grace", "200ms", "--poll-threads", "1"});
+  uint16_t port = server.WaitUntilListening();
+  ASSERT_NE(port, 0) << server.Output();
+  // Later ones run on the polling thread once the first have returned quickly.
+  std::vector<std::future<TestResponse>> forgotten;
+  for (unsigned i = 0; i < QuickCalls::kQuickInARow + 2; ++i) {
+    forgotten.push_back(std::async(
+        std::launch::async, [port] { return Fetch(port, GetRequest("/quillstead/never")); }));
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  EXPECT_EQ(Fetch(port, GetRequest("/quillstead/echo")).status, 200);  // others go on
+  EXPECT_EQ(server.Stop(SIGTERM), 0) << server.Output();
+  for (auto& client : forgotten) EXPECT_EQ(client.get().status, 503);
+}
+
+TEST(IsapiServerLifecycle, AQuickCallThatTurnsSlowGoesToTheWorkersNextTime) {
+  ServerProcess server({"--poll-threads", "1"});
+  uint16_t port = server.WaitUntilListening();
+  ASSERT_NE(port, 0) << server.Output();
+  for (unsigned i = 0; i < QuickCalls::kQuickInARow; ++i) {
+    EXPECT_EQ(Fetch(port, GetRequest("/quillstead/sleep?0")).body, "slept");
+  }
+  // Runs on the only polling thread, which reads nothing else until it returns.
+  EXPECT_EQ(Fetch(port, GetRequest("/quillstead/sleep?50")).body, "slept");
+  auto slow = std::async(std::launch::async,
+                         [port] { return Fetch(port, GetRequest("/quillstead/sleep?1500")); });
+  std::this_thread::sleep_for(milliseconds(300));  // read before the question that follows
+  EXPECT_TRUE(CallRunning(port));                  // read and answered while the slow call runs
+  EXPECT_EQ(slow.get().body, "slept");
+  EXPECT_EQ(server.Stop(SIGTERM), 0) << server.Output();
 }
 
 TEST(IsapiServerLifecycle, CallsBeyondTheWorkerLimitWaitTheirTurn) {

@@ -9,6 +9,7 @@
 #include <future>
 #include <random>
 
+#include "platform/httpd/QuickCalls.h"
 #include "tests/platform/httpd/ServerProcess.h"
 #include "tests/platform/httpd/TestClient.h"
 
@@ -322,12 +323,17 @@ TEST_F(IsapiServer, SupportFunctionsAnswer) {
 }
 
 TEST_F(IsapiServer, PendingSessionsAnswerWhenDone) {
-  TestResponse pending = Fetch(port_, GetRequest("/quillstead/pending"));
-  EXPECT_EQ(pending.status, 200);
-  EXPECT_EQ(pending.body, "pending done");
-  TestResponse early = Fetch(port_, GetRequest("/quillstead/early-done"));
-  EXPECT_EQ(early.status, 200);
-  EXPECT_EQ(early.body, "done early");
+  // Repeated until the quick calls run on the polling thread, which answers them differently.
+  for (unsigned i = 0; i < QuickCalls::kQuickInARow + 2; ++i) {
+    TestResponse pending = Fetch(port_, GetRequest("/quillstead/pending"));
+    EXPECT_EQ(pending.status, 200) << i;
+    EXPECT_EQ(pending.body, "pending done") << i;
+    TestResponse early = Fetch(port_, GetRequest("/quillstead/early-done"));
+    EXPECT_EQ(early.status, 200) << i;
+    EXPECT_EQ(early.body, "done early") << i;
+    TestResponse failed = Fetch(port_, GetRequest("/quillstead/raise"));
+    EXPECT_EQ(failed.status, 500) << i;
+  }
 }
 
 TEST_F(IsapiServer, LargeResponseBodyArrivesWhole) {
