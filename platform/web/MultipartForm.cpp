@@ -132,7 +132,7 @@ class TFormCollector : public IMultipartSink {
   std::string_view body_;
   TMultipartForm& form_;
   TMultipartPart current_;
-  size_t start_ = 0;   // the current part's data
+  size_t start_ = 0;  // the current part's data
   size_t end_ = 0;
   size_t offset_ = 0;  // of the next byte handed over
 };

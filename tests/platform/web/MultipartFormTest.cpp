@@ -282,11 +282,12 @@ INSTANTIATE_TEST_SUITE_P(Table, MultipartFormBodies, ::testing::ValuesIn(Cases()
                          });
 
 TEST(MultipartReader, TellsTheSinkWhatIsDataAndWhatIsFraming) {
-  EXPECT_EQ(FeedWhole("b",
-                      "pre\r\n--b\r\nContent-Disposition: form-data; name=\"F\"\r\n\r\n"
-                      "v\r\n\r\n--b--\r\nepi"),
-            "|F:pre\r\n--b\r\nContent-Disposition: form-data; name=\"F\"\r\n\r\n"
-            "<begin name=F file=(none) type=>|D:v\r\n|F:\r\n--b--<end>|F:\r\nepi|complete=1 error=0");
+  EXPECT_EQ(
+      FeedWhole("b",
+                "pre\r\n--b\r\nContent-Disposition: form-data; name=\"F\"\r\n\r\n"
+                "v\r\n\r\n--b--\r\nepi"),
+      "|F:pre\r\n--b\r\nContent-Disposition: form-data; name=\"F\"\r\n\r\n"
+      "<begin name=F file=(none) type=>|D:v\r\n|F:\r\n--b--<end>|F:\r\nepi|complete=1 error=0");
 }
 
 TEST(MultipartReader, BoundsItsPartsAndKeepsEveryByteAfterAnError) {
