@@ -104,28 +104,31 @@ TEST_F(MalformedBodyServerTest, ABoundaryWithAPlusStoresTheFile) {
 // The body is spooled to a mapped file and its content fields are read in place, so serving a
 // 100 MiB field must not hold it in memory: 64 MiB of growth covers the pages a reader keeps
 // resident between giving them back (4 MiB steps) and the server's own work, and is well below
-// one copy of the field.
+// one copy of the field. The field is a value ("a=..."), then a field without "=", whose name
+// would run to its end.
 TEST_F(MalformedBodyServerTest, AHundredMebibyteFieldDoesNotGrowTheServer) {
   constexpr uint64_t kAllowedGrowth = uint64_t{64} << 20;
-  const std::string warmUp = Local("warm", "a=1");
-  PostBody("application/x-www-form-urlencoded", warmUp);
-  const fs::path body = root_ / "files" / "field";
-  {
-    std::ofstream out(body, std::ios::binary);
-    out << "a=";
-    const std::string block(size_t{1} << 20, 'x');
-    for (int i = 0; i < 100; ++i) out << block;
-  }
+  PostBody("application/x-www-form-urlencoded", Local("warm", "a=1"));
   const uint64_t before = PeakResidentBytes(server_->Pid());
   ASSERT_GT(before, 0u);
-  const std::string page = PostBody("application/x-www-form-urlencoded", body.string(), "120");
-  const uint64_t after = PeakResidentBytes(server_->Pid());
-  EXPECT_NE(page.find("<input name=\"FileUpload\" type=\"file\""), std::string::npos)
-      << page.substr(0, 2000);
-  EXPECT_LT(after - before, kAllowedGrowth)
-      << "peak RSS " << (before >> 20) << " MiB before, " << (after >> 20) << " MiB after";
-  std::cout << "[ measured ] server peak RSS " << (before >> 20) << " MiB before, " << (after >> 20)
-            << " MiB after a 100 MiB url-encoded field\n";
+  for (const char* start : {"a=", ""}) {
+    const fs::path body = root_ / "files" / "field";
+    {
+      std::ofstream out(body, std::ios::binary);
+      out << start;
+      const std::string block(size_t{1} << 20, 'x');
+      for (int i = 0; i < 100; ++i) out << block;
+    }
+    const std::string page = PostBody("application/x-www-form-urlencoded", body.string(), "120");
+    const uint64_t after = PeakResidentBytes(server_->Pid());
+    EXPECT_NE(page.find("<input name=\"FileUpload\" type=\"file\""), std::string::npos)
+        << page.substr(0, 2000);
+    EXPECT_LT(after - before, kAllowedGrowth)
+        << "peak RSS " << (before >> 20) << " MiB before, " << (after >> 20) << " MiB after";
+    std::cout << "[ measured ] server peak RSS " << (before >> 20) << " MiB before, "
+              << (after >> 20) << " MiB after a 100 MiB url-encoded field starting \"" << start
+              << "\"\n";
+  }
 }
 
 }  // namespace
