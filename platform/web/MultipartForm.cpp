@@ -22,7 +22,7 @@ constexpr bool IsSpaceOrTab(char c) {
 
 bool IsBoundaryChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-         std::strchr("'()+_,-./:=? ", c) != nullptr;
+         (c != '\0' && std::strchr("'()+_,-./:=? ", c) != nullptr);
 }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -368,6 +368,7 @@ TEST(MultipartBoundary, OfContentTypes) {
       {"multipart/form-data; boundary=\"\"", std::nullopt},
       {"multipart/form-data; boundary=a*b", std::nullopt},
       {"multipart/form-data; boundary=\"a\rb\"", std::nullopt},
+      {"multipart/form-data; boundary=\"a\0b\""s, std::nullopt},
       {"multipart/form-data", std::nullopt},
       {"multipart/mixed; boundary=x", std::nullopt},
       {"application/x-www-form-urlencoded; boundary=x", std::nullopt},
