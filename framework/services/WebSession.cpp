@@ -34,8 +34,7 @@ TcxWebSession::TcxWebSession(TcxWebSessionsService& service, TWebResponse& respo
     // A new session always gets an id of our own: adopting one the client chose would let
     // whoever planted it share the session (session fixation).
     id_.clear();
-    store.StartSession(id_, service);
-    store.SetTimeout(id_, service.GetDefaultTimeout());
+    store.StartSession(id_, service.GetDefaultTimeout(), service);
   }
   // A response sent before the request ends must not clear the browser's live session with
   // the empty value; UpdateResponse still sets what the session is at the end.
