@@ -38,16 +38,14 @@ std::string NewSessionID() {
     throw EOSError(msg::services::kRandomSourceFailed);
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-  std::string id;
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::string id(kLayout);
   size_t next = 0;
-  for (char c : kLayout) {
-    if (c != 'X') {
-      id += c;
-      continue;
-    }
+  for (char& c : id) {
+    if (c != 'X') continue;
     // Two layout digits per byte: the high nibble first.
-    unsigned char byte = bytes[next / 2];
-    id += IntToHex(next % 2 == 0 ? byte >> 4 : byte & 0x0F, 1);
+    const unsigned char byte = bytes[next / 2];
+    c = kDigits[next % 2 == 0 ? byte >> 4 : byte & 0x0F];
     ++next;
   }
   return id;

@@ -14,9 +14,16 @@ namespace {
 
 constexpr TDateTime kNever = std::numeric_limits<TDateTime>::infinity();
 
+uint64_t NextStoreSerial() {
+  static std::atomic<uint64_t> serial{0};
+  return ++serial;
+}
+
 }  // namespace
 
-TcxWebSessions::TcxWebSessions(int shards) : clock_(Now) {
+thread_local TcxWebSessions::Claim TcxWebSessions::claim_;
+
+TcxWebSessions::TcxWebSessions(int shards) : clock_(Now), serial_(NextStoreSerial()) {
   for (int i = 0; i < std::max(shards, 1); ++i) {
     shards_.push_back(std::make_unique<Shard>());
     shards_.back()->firstExpiry.store(kNever);
@@ -40,7 +47,6 @@ void TcxWebSessions::Insert(Shard& shard, std::string id, int timeoutMinutes) {
   try {
     shard.ids.emplace(place->second.item->ID(), place);
     Schedule(shard, place);
-    shard.due.insert(number);  // its start event
   } catch (...) {
     Unschedule(shard, place);
     shard.ids.erase(place->second.item->ID());
@@ -48,7 +54,22 @@ void TcxWebSessions::Insert(Shard& shard, std::string id, int timeoutMinutes) {
     throw;
   }
   count_.fetch_add(1, std::memory_order_relaxed);
-  Publish(shard);
+  claim_ = Claim{serial_, &shard, number};
+}
+
+void TcxWebSessions::Release(const Claim& claim) {
+  WriteGuard write(claim.shard->lock);
+  // A start of the same id may have removed it.
+  if (claim.shard->items.count(claim.number) == 0) return;
+  claim.shard->due.insert(claim.number);
+  Publish(*claim.shard);
+}
+
+void TcxWebSessions::ReleaseStart() {
+  const Claim claim = OwnClaim();
+  if (claim.shard == nullptr) return;
+  claim_ = Claim();
+  Release(claim);
 }
 
 void TcxWebSessions::Remove(Shard& shard, TPlace place) {
@@ -126,14 +147,18 @@ void TcxWebSessions::ExpireAllDue(TDateTime now) {
   }
 }
 
+// Stores only what changed: every request reads these of every shard, and an unchanged line
+// stays in the readers' caches.
 void TcxWebSessions::Publish(Shard& shard) {
-  shard.firstExpiry.store(shard.expiries.empty() ? kNever : shard.expiries.begin()->first,
-                          std::memory_order_release);
-  shard.firstDue.store(shard.due.empty() ? kNoNumber : *shard.due.begin(),
-                       std::memory_order_release);
+  const TDateTime firstExpiry = shard.expiries.empty() ? kNever : shard.expiries.begin()->first;
+  if (shard.firstExpiry.load(std::memory_order_relaxed) != firstExpiry)
+    shard.firstExpiry.store(firstExpiry, std::memory_order_release);
+  const TNumber firstDue = shard.due.empty() ? kNoNumber : *shard.due.begin();
+  if (shard.firstDue.load(std::memory_order_relaxed) != firstDue)
+    shard.firstDue.store(firstDue, std::memory_order_release);
 }
 
-TcxWebSessions::Shard* TcxWebSessions::EarliestDue() {
+std::pair<TcxWebSessions::Shard*, TcxWebSessions::TNumber> TcxWebSessions::EarliestDue() {
   Shard* earliest = nullptr;
   TNumber first = kNoNumber;
   for (const std::unique_ptr<Shard>& shard : shards_) {
@@ -143,16 +168,16 @@ TcxWebSessions::Shard* TcxWebSessions::EarliestDue() {
       earliest = shard.get();
     }
   }
-  return earliest;
+  return {earliest, first};
 }
 
-void TcxWebSessions::RaiseEvents(TcxWebSessionItem& item, IcxWebSessionEvents& events) {
+void TcxWebSessions::RaiseEvents(TcxWebSessionItem& item, IcxWebSessionEvents* events) {
   if (item.Status() == wssStarting) {
-    events.SessionStart(item.ID());
+    if (events != nullptr) events->SessionStart(item.ID());
     item.SetStatus(item.IsActive() ? wssStarted : wssTerminating);
   }
   if (item.Status() == wssTerminating) {
-    events.SessionEnd(item.ID());
+    if (events != nullptr) events->SessionEnd(item.ID());
     item.SetStatus(wssTerminated);
   }
 }
@@ -210,7 +235,7 @@ bool TcxWebSessions::TryStart(Shard& shard, const std::string& id, int timeoutMi
   try {
     if (hasTwin) {
       // The ended session of the same id goes first: lookups by id must reach the new one.
-      RaiseEvents(*twin->second.item, *events);
+      RaiseEvents(*twin->second.item, events);
       Remove(shard, twin);
     }
     Insert(shard, id, timeoutMinutes);
@@ -223,6 +248,8 @@ bool TcxWebSessions::TryStart(Shard& shard, const std::string& id, int timeoutMi
 
 void TcxWebSessions::StartSession(std::string& id, int timeoutMinutes,
                                   IcxWebSessionEvents& events) {
+  // One claim per thread: the session it started before is left to every thread's update.
+  ReleaseStart();
   // Made before any lock is taken; the caller's id changes only once the session exists.
   std::string started = IsSessionIDString(id) ? id : NewSessionID();
   Shard& shard = ShardOf(started);
@@ -283,7 +310,7 @@ void TcxWebSessions::SetValue(const std::string& id, std::string_view name, Vari
 
 bool TcxWebSessions::CheckSessions() {
   ExpireAllDue(clock_());
-  return EarliestDue() != nullptr;
+  return EarliestDue().first != nullptr || OwnClaim().shard != nullptr;
 }
 
 void TcxWebSessions::RaiseDueEvents(IcxWebSessionEvents& events, std::vector<TFinished>& finished) {
@@ -291,16 +318,45 @@ void TcxWebSessions::RaiseDueEvents(IcxWebSessionEvents& events, std::vector<TFi
   // The earliest item first, each time: a handler may start sessions (numbered later) or end
   // sessions whose events were raised already. Only the holder of the event lock takes items
   // off the due lists, so the shard found stays the one to raise.
-  while (Shard* shard = EarliestDue()) {
+  for (;;) {
+    const auto [shard, first] = EarliestDue();
+    const Claim claim = OwnClaim();
+    if (claim.shard != nullptr && claim.number < first) {
+      claim_ = Claim();
+      RaiseClaimed(claim, &events, finished);
+      continue;
+    }
+    if (shard == nullptr) return;
     WriteGuard write(shard->lock);
     if (shard->due.empty()) continue;
     const TNumber number = *shard->due.begin();
+    if (number == claim.number) claim_ = Claim();  // it ended, and joined the due items
     TcxWebSessionItem& item = *shard->items.at(number).item;
-    RaiseEvents(item, events);
+    RaiseEvents(item, &events);
     shard->due.erase(number);
     Publish(*shard);
     if (item.Status() == wssTerminated) finished.emplace_back(shard, number);
   }
+}
+
+void TcxWebSessions::RaiseClaimed(const Claim& claim, IcxWebSessionEvents* events,
+                                  std::vector<TFinished>& finished) {
+  Shard& shard = *claim.shard;
+  WriteGuard write(shard.lock);
+  const TPlace place = shard.items.find(claim.number);
+  if (place == shard.items.end()) return;  // a start of the same id removed it
+  TcxWebSessionItem& item = *place->second.item;
+  try {
+    RaiseEvents(item, events);
+  } catch (...) {
+    shard.due.insert(claim.number);  // no longer this thread's
+    Publish(shard);
+    throw;
+  }
+  // It joined the due items if it ended meanwhile.
+  shard.due.erase(claim.number);
+  Publish(shard);
+  if (item.Status() == wssTerminated) finished.emplace_back(&shard, claim.number);
 }
 
 void TcxWebSessions::RemoveFinished(const std::vector<TFinished>& finished) {
@@ -314,7 +370,7 @@ void TcxWebSessions::RemoveFinished(const std::vector<TFinished>& finished) {
 
 void TcxWebSessions::UpdateSessions(IcxWebSessionEvents& events) {
   ExpireAllDue(clock_());
-  if (EarliestDue() == nullptr) return;
+  if (EarliestDue().first == nullptr && OwnClaim().shard == nullptr) return;
   std::vector<TFinished> finished;
   try {
     RaiseDueEvents(events, finished);
@@ -323,6 +379,29 @@ void TcxWebSessions::UpdateSessions(IcxWebSessionEvents& events) {
     throw;
   }
   RemoveFinished(finished);
+}
+
+void TcxWebSessions::UpdateSessions() {
+  ExpireAllDue(clock_());
+  if (const Claim claim = OwnClaim(); claim.shard != nullptr) {
+    claim_ = Claim();
+    std::vector<TFinished> finished;
+    RaiseClaimed(claim, nullptr, finished);
+    RemoveFinished(finished);
+  }
+  for (const std::unique_ptr<Shard>& shard : shards_) {
+    if (shard->firstDue.load(std::memory_order_acquire) == kNoNumber) continue;
+    WriteGuard write(shard->lock);
+    while (!shard->due.empty()) {
+      const TPlace place = shard->items.find(*shard->due.begin());
+      RaiseEvents(*place->second.item, nullptr);
+      shard->due.erase(place->first);
+      if (place->second.item->Status() == wssTerminated)
+        Remove(*shard, place);
+      else
+        Publish(*shard);
+    }
+  }
 }
 
 TcxWebSessionItem TcxWebSessions::Items(int index) {

@@ -13,7 +13,13 @@
 // for reading, changes for writing. Session events run while the shard of their session is
 // locked for writing and the store's event lock is held, so one thread at a time raises events;
 // the thread that raises them may take any lock of the store again, so handlers can read and
-// write session values and use the store's other operations.
+// write session values and use the store's other operations. Callers without event handlers
+// update without the event lock.
+//
+// A new session's start event is left to the update of the thread that started it (the
+// request's own before-dispatch update), so busy threads do not reach into each other's
+// shards; the request's session hands it to every thread's updates when it ends (ReleaseStart),
+// and so does the thread's next start.
 //
 // Indexes by id, by expiry time and of the items with events due keep every call of a request
 // independent of the number of sessions: clients that never send the session cookie start a
@@ -50,7 +56,7 @@ class TcxWebSessions {
   // The store's source of the current time (local wall-clock days).
   using TClock = std::function<TDateTime()>;
   // Enough shards that the worker threads of a busy server rarely meet on one.
-  static constexpr int kDefaultShards = 16;
+  static constexpr int kDefaultShards = 64;
 
   // An empty store of `shards` shards (at least 1).
   explicit TcxWebSessions(int shards = kDefaultShards);
@@ -63,12 +69,16 @@ class TcxWebSessions {
   // session's time-out is evaluated first, so a timed-out session is never revived.
   bool Touch(const std::string& id);
   // Starts a session that times out after `timeoutMinutes` idle minutes (-1: never); its start
-  // event is due from now on. Raises EcxWebSessionsException "Sessions limit is exceeded" when
-  // MaxSessions active sessions exist. An id that is empty or no session id text is replaced
-  // by a new one. An ended session of the same id still in the store gets its due events
-  // through `events` and is removed first, so the new session's values and time-out are its
-  // own; an active one (a concurrent request of the same browser just started it) is joined.
+  // event is due from now on, for this thread's next update until ReleaseStart. Raises
+  // EcxWebSessionsException "Sessions limit is exceeded" when MaxSessions active sessions exist. An
+  // id that is empty or no session id text is replaced by a new one. An ended session of the same
+  // id still in the store gets its due events through `events` and is removed first, so the new
+  // session's values and time-out are its own; an active one (a concurrent request of the same
+  // browser just started it) is joined.
   void StartSession(std::string& id, int timeoutMinutes, IcxWebSessionEvents& events);
+  // Lets the updates of every thread raise the start event of the session this thread started
+  // last, if it is still due; for a request that ends without having updated.
+  void ReleaseStart();
   // Ends the session on request; false when the id is unknown.
   bool Terminate(const std::string& id);
   // True when the id is known and its session active.
@@ -89,6 +99,10 @@ class TcxWebSessions {
   // order, then removes the ended sessions. An exception from a handler leaves (the locks
   // released); items handled so far keep their new status, the others stay due.
   void UpdateSessions(IcxWebSessionEvents& events);
+  // UpdateSessions for a caller that handles no session events: statuses move on and ended
+  // sessions go as if the events had been raised, each shard on its own, without the event
+  // lock.
+  void UpdateSessions();
   // The number of items, ended ones not yet removed included.
   int Count() const { return count_.load(std::memory_order_relaxed); }
   // A copy of the item at the index (creation order), taken while the whole store is locked;
@@ -131,6 +145,13 @@ class TcxWebSessions {
   };
   // An item whose end event was raised, to be removed.
   using TFinished = std::pair<Shard*, TNumber>;
+  // The item whose start event a thread keeps for its own update; `store` is the store's
+  // serial, 0 when there is none. Trivially destructible, as thread-local state must be.
+  struct Claim {
+    uint64_t store = 0;
+    Shard* shard = nullptr;
+    TNumber number = kNoNumber;
+  };
 
   Shard& ShardOf(std::string_view id);
   // The item of that id; shard.items.end() when there is none.
@@ -139,8 +160,12 @@ class TcxWebSessions {
   // when that would raise events and `events` is nullptr.
   bool TryStart(Shard& shard, const std::string& id, int timeoutMinutes,
                 IcxWebSessionEvents* events);
-  // Adds an item with its start event due; the caller has counted it as active.
+  // Adds an item with its start event due for this thread; the caller has counted it as active.
   void Insert(Shard& shard, std::string id, int timeoutMinutes);
+  // This thread's claim on this store, or one with no item.
+  Claim OwnClaim() const { return claim_.store == serial_ ? claim_ : Claim(); }
+  // Puts the item of the claim among the due items of its shard.
+  static void Release(const Claim& claim);
   void Remove(Shard& shard, TPlace place);
   // Puts the item into the expiry index at its expiry time, if it is active and times out.
   static void Schedule(Shard& shard, TPlace place);
@@ -162,14 +187,19 @@ class TcxWebSessions {
   void ExpireAllDue(TDateTime now);
   // Copies the first entries of the shard's indexes into its lock-free view.
   static void Publish(Shard& shard);
-  // The shard holding the earliest item with an event due; nullptr when none is.
-  Shard* EarliestDue();
+  // The shard holding the earliest item with an event due and its number; nullptr when none is.
+  std::pair<Shard*, TNumber> EarliestDue();
+  // Raises the events of the claimed item, noting it in `finished` when it has ended; through
+  // `events` unless it is nullptr. On failure the item joins the due items.
+  void RaiseClaimed(const Claim& claim, IcxWebSessionEvents* events,
+                    std::vector<TFinished>& finished);
   // Raises the events of the items that are due or fall due meanwhile, earliest first, noting
   // the items that ended in `finished`.
   void RaiseDueEvents(IcxWebSessionEvents& events, std::vector<TFinished>& finished);
   void RemoveFinished(const std::vector<TFinished>& finished);
-  // Raises the start and then the end event where due, moving the status on.
-  static void RaiseEvents(TcxWebSessionItem& item, IcxWebSessionEvents& events);
+  // Raises the start and then the end event where due (through `events` unless it is nullptr),
+  // moving the status on.
+  static void RaiseEvents(TcxWebSessionItem& item, IcxWebSessionEvents* events);
   // Runs `work` with the event lock held and shards from `first` on locked for writing.
   template <typename Work>
   decltype(auto) WithShardsLocked(size_t first, Work& work);
@@ -185,6 +215,8 @@ class TcxWebSessions {
   std::atomic<int> count_{0};
   std::atomic<int> active_{0};
   alignas(64) TClock clock_;
+  const uint64_t serial_;  // unique among the stores of the process
+  static thread_local Claim claim_;
 };
 
 // The process-wide store, made by InitializeServices (framework/services/ServicesUnit.h).
