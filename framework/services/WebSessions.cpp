@@ -248,8 +248,7 @@ bool TcxWebSessions::TryStart(Shard& shard, const std::string& id, int timeoutMi
 
 void TcxWebSessions::StartSession(std::string& id, int timeoutMinutes,
                                   IcxWebSessionEvents& events) {
-  // One claim per thread: the session it started before is left to every thread's update.
-  ReleaseStart();
+  const Claim previous = OwnClaim();
   // Made before any lock is taken; the caller's id changes only once the session exists.
   std::string started = IsSessionIDString(id) ? id : NewSessionID();
   Shard& shard = ShardOf(started);
@@ -259,6 +258,8 @@ void TcxWebSessions::StartSession(std::string& id, int timeoutMinutes,
     std::lock_guard raising(raising_);
     TryStart(shard, started, timeoutMinutes, &events);
   }
+  // One claim per thread: a session it started before is left to every thread's update.
+  if (previous.shard != nullptr && OwnClaim().number != previous.number) Release(previous);
   id = std::move(started);
 }
 

@@ -68,13 +68,14 @@ class TcxWebSessions {
   // Marks an active session as used now; false when the id is unknown or inactive. The
   // session's time-out is evaluated first, so a timed-out session is never revived.
   bool Touch(const std::string& id);
-  // Starts a session that times out after `timeoutMinutes` idle minutes (-1: never); its start
-  // event is due from now on, for this thread's next update until ReleaseStart. Raises
-  // EcxWebSessionsException "Sessions limit is exceeded" when MaxSessions active sessions exist. An
-  // id that is empty or no session id text is replaced by a new one. An ended session of the same
-  // id still in the store gets its due events through `events` and is removed first, so the new
-  // session's values and time-out are its own; an active one (a concurrent request of the same
-  // browser just started it) is joined.
+  // Starts a session that times out after `timeoutMinutes` idle minutes (-1: never). Its start
+  // event is due at once but kept for this thread's updates until ReleaseStart or the thread's
+  // next new session; a thread that starts sessions updates or releases before it ends.
+  // Raises EcxWebSessionsException "Sessions limit is exceeded" when MaxSessions active
+  // sessions exist. An id that is empty or no session id text is replaced by a new one. An
+  // ended session of the same id still in the store gets its due events through `events` and
+  // is removed first, so the new session's values and time-out are its own; an active one (a
+  // concurrent request of the same browser just started it) is joined.
   void StartSession(std::string& id, int timeoutMinutes, IcxWebSessionEvents& events);
   // Lets the updates of every thread raise the start event of the session this thread started
   // last, if it is still due; for a request that ends without having updated.
