@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "framework/services/Messages.h"
 #include "framework/services/SessionID.h"
@@ -39,17 +40,19 @@ TcxWebSessions::TPlace TcxWebSessions::Find(Shard& shard, std::string_view id) {
   return found == shard.ids.end() ? shard.items.end() : found->second;
 }
 
-void TcxWebSessions::Insert(Shard& shard, std::string id, int timeoutMinutes) {
-  auto item = std::make_unique<TcxWebSessionItem>(std::move(id), clock_());
-  item->SetTimeoutMinutes(timeoutMinutes);
+void TcxWebSessions::Insert(Shard& shard, const std::string& id, int timeoutMinutes) {
   const TNumber number = nextNumber_.fetch_add(1, std::memory_order_relaxed);
-  const TPlace place = shard.items.emplace(number, Entry{std::move(item), std::nullopt}).first;
+  // Numbers grow, so the new item mostly goes last: the hint saves the walk down the tree.
+  const TPlace place =
+      shard.items.emplace_hint(shard.items.end(), std::piecewise_construct,
+                               std::forward_as_tuple(number), std::forward_as_tuple(id, clock_()));
+  place->second.item.SetTimeoutMinutes(timeoutMinutes);
   try {
-    shard.ids.emplace(place->second.item->ID(), place);
+    shard.ids.emplace(place->second.item.ID(), place);
     Schedule(shard, place);
   } catch (...) {
     Unschedule(shard, place);
-    shard.ids.erase(place->second.item->ID());
+    shard.ids.erase(place->second.item.ID());
     shard.items.erase(place);
     throw;
   }
@@ -74,9 +77,9 @@ void TcxWebSessions::ReleaseStart() {
 
 void TcxWebSessions::Remove(Shard& shard, TPlace place) {
   Unschedule(shard, place);
-  if (place->second.item->IsActive()) active_.fetch_sub(1, std::memory_order_relaxed);
+  if (place->second.item.IsActive()) active_.fetch_sub(1, std::memory_order_relaxed);
   shard.due.erase(place->first);
-  shard.ids.erase(place->second.item->ID());
+  shard.ids.erase(place->second.item.ID());
   shard.items.erase(place);
   count_.fetch_sub(1, std::memory_order_relaxed);
   Publish(shard);
@@ -84,9 +87,10 @@ void TcxWebSessions::Remove(Shard& shard, TPlace place) {
 
 void TcxWebSessions::Schedule(Shard& shard, TPlace place) {
   Entry& entry = place->second;
-  if (!entry.item->IsActive() || entry.item->TimeoutMinutes() == -1) return;
-  entry.scheduled = entry.item->ExpTime();
-  shard.expiries.insert({*entry.scheduled, place->first});
+  if (!entry.item.IsActive() || entry.item.TimeoutMinutes() == -1) return;
+  entry.scheduled = entry.item.ExpTime();
+  // Most sessions share the time-out, so a new or touched one mostly expires last.
+  shard.expiries.emplace_hint(shard.expiries.end(), *entry.scheduled, place->first);
   Publish(shard);
 }
 
@@ -101,13 +105,13 @@ void TcxWebSessions::Unschedule(Shard& shard, TPlace place) {
 void TcxWebSessions::Reschedule(Shard& shard, TPlace place,
                                 const std::function<void(TcxWebSessionItem&)>& change) {
   Unschedule(shard, place);
-  change(*place->second.item);
+  change(place->second.item);
   Schedule(shard, place);
 }
 
 void TcxWebSessions::End(Shard& shard, TPlace place,
                          const std::function<void(TcxWebSessionItem&)>& end) {
-  TcxWebSessionItem& item = *place->second.item;
+  TcxWebSessionItem& item = place->second.item;
   if (!item.IsActive()) {
     end(item);
     return;
@@ -120,7 +124,7 @@ void TcxWebSessions::End(Shard& shard, TPlace place,
 }
 
 bool TcxWebSessions::EvaluateExpiry(Shard& shard, TPlace place, TDateTime now) {
-  TcxWebSessionItem& item = *place->second.item;
+  TcxWebSessionItem& item = place->second.item;
   if (item.IsActive() && item.TimedOut(now))
     End(shard, place, [](TcxWebSessionItem& ending) { ending.SetExpired(true); });
   return item.Expired();
@@ -201,10 +205,10 @@ bool TcxWebSessions::Touch(const std::string& id) {
     // Every request of a known session touches it: readers alone, unless it has timed out.
     ReadGuard read(shard.lock);
     const TPlace place = Find(shard, id);
-    if (place == shard.items.end() || !place->second.item->IsActive()) return false;
+    if (place == shard.items.end() || !place->second.item.IsActive()) return false;
     const TDateTime now = clock_();
-    if (!place->second.item->TimedOut(now)) {
-      place->second.item->Touch(now);
+    if (!place->second.item.TimedOut(now)) {
+      place->second.item.Touch(now);
       return true;
     }
   }
@@ -214,8 +218,8 @@ bool TcxWebSessions::Touch(const std::string& id) {
   const TDateTime now = clock_();
   // CheckSessions may have run before the session timed out, and another request may have
   // touched it since the look above.
-  if (EvaluateExpiry(shard, place, now) || !place->second.item->IsActive()) return false;
-  place->second.item->Touch(now);
+  if (EvaluateExpiry(shard, place, now) || !place->second.item.IsActive()) return false;
+  place->second.item.Touch(now);
   return true;
 }
 
@@ -224,7 +228,7 @@ bool TcxWebSessions::TryStart(Shard& shard, const std::string& id, int timeoutMi
   WriteGuard write(shard.lock);
   const TPlace twin = Find(shard, id);
   const bool hasTwin = twin != shard.items.end();
-  if (hasTwin && twin->second.item->IsActive()) return true;
+  if (hasTwin && twin->second.item.IsActive()) return true;
   if (hasTwin && events == nullptr) return false;
   int active = active_.load(std::memory_order_relaxed);
   do {
@@ -235,7 +239,7 @@ bool TcxWebSessions::TryStart(Shard& shard, const std::string& id, int timeoutMi
   try {
     if (hasTwin) {
       // The ended session of the same id goes first: lookups by id must reach the new one.
-      RaiseEvents(*twin->second.item, events);
+      RaiseEvents(twin->second.item, events);
       Remove(shard, twin);
     }
     Insert(shard, id, timeoutMinutes);
@@ -276,14 +280,14 @@ bool TcxWebSessions::IsActive(const std::string& id) {
   Shard& shard = ShardOf(id);
   ReadGuard read(shard.lock);
   const TPlace place = Find(shard, id);
-  return place != shard.items.end() && place->second.item->IsActive();
+  return place != shard.items.end() && place->second.item.IsActive();
 }
 
 int TcxWebSessions::GetTimeout(const std::string& id) {
   Shard& shard = ShardOf(id);
   ReadGuard read(shard.lock);
   const TPlace place = Find(shard, id);
-  return place != shard.items.end() ? place->second.item->TimeoutMinutes() : -1;
+  return place != shard.items.end() ? place->second.item.TimeoutMinutes() : -1;
 }
 
 void TcxWebSessions::SetTimeout(const std::string& id, int minutes) {
@@ -299,14 +303,14 @@ Variant TcxWebSessions::GetValue(const std::string& id, std::string_view name) {
   Shard& shard = ShardOf(id);
   ReadGuard read(shard.lock);
   const TPlace place = Find(shard, id);
-  return place != shard.items.end() ? place->second.item->Values().GetValue(name) : Variant();
+  return place != shard.items.end() ? place->second.item.Values().GetValue(name) : Variant();
 }
 
 void TcxWebSessions::SetValue(const std::string& id, std::string_view name, Variant value) {
   Shard& shard = ShardOf(id);
   WriteGuard write(shard.lock);
   const TPlace place = Find(shard, id);
-  if (place != shard.items.end()) place->second.item->Values().SetValue(name, std::move(value));
+  if (place != shard.items.end()) place->second.item.Values().SetValue(name, std::move(value));
 }
 
 bool TcxWebSessions::CheckSessions() {
@@ -332,7 +336,7 @@ void TcxWebSessions::RaiseDueEvents(IcxWebSessionEvents& events, std::vector<TFi
     if (shard->due.empty()) continue;
     const TNumber number = *shard->due.begin();
     if (number == claim.number) claim_ = Claim();  // it ended, and joined the due items
-    TcxWebSessionItem& item = *shard->items.at(number).item;
+    TcxWebSessionItem& item = shard->items.at(number).item;
     RaiseEvents(item, &events);
     shard->due.erase(number);
     Publish(*shard);
@@ -346,7 +350,7 @@ void TcxWebSessions::RaiseClaimed(const Claim& claim, IcxWebSessionEvents* event
   WriteGuard write(shard.lock);
   const TPlace place = shard.items.find(claim.number);
   if (place == shard.items.end()) return;  // a start of the same id removed it
-  TcxWebSessionItem& item = *place->second.item;
+  TcxWebSessionItem& item = place->second.item;
   try {
     RaiseEvents(item, events);
   } catch (...) {
@@ -395,9 +399,9 @@ void TcxWebSessions::UpdateSessions() {
     WriteGuard write(shard->lock);
     while (!shard->due.empty()) {
       const TPlace place = shard->items.find(*shard->due.begin());
-      RaiseEvents(*place->second.item, nullptr);
+      RaiseEvents(place->second.item, nullptr);
       shard->due.erase(place->first);
-      if (place->second.item->Status() == wssTerminated)
+      if (place->second.item.Status() == wssTerminated)
         Remove(*shard, place);
       else
         Publish(*shard);
@@ -417,7 +421,7 @@ TcxWebSessionItem TcxWebSessions::Items(int index) {
         if (a.first == a.second) return false;
         return b.first == b.second || a.first->first < b.first->first;
       });
-      if (passed == index) return TcxWebSessionItem(*earliest->first->second.item);
+      if (passed == index) return TcxWebSessionItem(earliest->first->second.item);
       ++earliest->first;
     }
   };

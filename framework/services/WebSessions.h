@@ -123,7 +123,8 @@ class TcxWebSessions {
   // An entry of the expiry index: a time at or before the item's expiry time, and the item.
   using TExpiry = std::pair<TDateTime, TNumber>;
   struct Entry {
-    std::unique_ptr<TcxWebSessionItem> item;
+    Entry(std::string id, TDateTime now) : item(std::move(id), now) {}
+    TcxWebSessionItem item;  // map nodes stay put, so the id index can view its ID
     // The item's time in the expiry index, for an active item with a time-out. Touches under
     // the read lock leave it behind the expiry time; ExpireDue moves it on when it comes up.
     std::optional<TDateTime> scheduled;
@@ -162,7 +163,7 @@ class TcxWebSessions {
   bool TryStart(Shard& shard, const std::string& id, int timeoutMinutes,
                 IcxWebSessionEvents* events);
   // Adds an item with its start event due for this thread; the caller has counted it as active.
-  void Insert(Shard& shard, std::string id, int timeoutMinutes);
+  void Insert(Shard& shard, const std::string& id, int timeoutMinutes);
   // This thread's claim on this store, or one with no item.
   Claim OwnClaim() const { return claim_.store == serial_ ? claim_ : Claim(); }
   // Puts the item of the claim among the due items of its shard.
