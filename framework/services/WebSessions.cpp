@@ -1,6 +1,7 @@
 #include "framework/services/WebSessions.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <tuple>
 
@@ -60,10 +61,18 @@ void TcxWebSessions::Insert(Shard& shard, const std::string& id, int timeoutMinu
   claim_ = Claim{serial_, &shard, number};
 }
 
+TcxWebSessions::TPlace TcxWebSessions::FindClaimed(const Claim& claim) {
+  TEntries& items = claim.shard->items;
+  // Mostly the newest item of its shard: the request's update follows its start closely.
+  if (!items.empty() && std::prev(items.end())->first == claim.number)
+    return std::prev(items.end());
+  return items.find(claim.number);
+}
+
 void TcxWebSessions::Release(const Claim& claim) {
   WriteGuard write(claim.shard->lock);
   // A start of the same id may have removed it.
-  if (claim.shard->items.count(claim.number) == 0) return;
+  if (FindClaimed(claim) == claim.shard->items.end()) return;
   claim.shard->due.insert(claim.number);
   Publish(*claim.shard);
 }
@@ -348,7 +357,7 @@ void TcxWebSessions::RaiseClaimed(const Claim& claim, IcxWebSessionEvents* event
                                   std::vector<TFinished>& finished) {
   Shard& shard = *claim.shard;
   WriteGuard write(shard.lock);
-  const TPlace place = shard.items.find(claim.number);
+  const TPlace place = FindClaimed(claim);
   if (place == shard.items.end()) return;  // a start of the same id removed it
   TcxWebSessionItem& item = place->second.item;
   try {

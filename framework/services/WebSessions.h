@@ -166,6 +166,8 @@ class TcxWebSessions {
   void Insert(Shard& shard, const std::string& id, int timeoutMinutes);
   // This thread's claim on this store, or one with no item.
   Claim OwnClaim() const { return claim_.store == serial_ ? claim_ : Claim(); }
+  // The claimed item; the end of its shard's items when a start of the same id removed it.
+  static TPlace FindClaimed(const Claim& claim);
   // Puts the item of the claim among the due items of its shard.
   static void Release(const Claim& claim);
   void Remove(Shard& shard, TPlace place);
