@@ -330,8 +330,8 @@ bool TcxWebSessions::CheckSessions() {
 void TcxWebSessions::RaiseDueEvents(IcxWebSessionEvents& events, std::vector<TFinished>& finished) {
   std::lock_guard raising(raising_);
   // The earliest item first, each time: a handler may start sessions (numbered later) or end
-  // sessions whose events were raised already. Only the holder of the event lock takes items
-  // off the due lists, so the shard found stays the one to raise.
+  // sessions whose events were raised already. An update without handlers may empty the shard
+  // found before its lock is taken, so it is looked at again under the lock.
   for (;;) {
     const auto [shard, first] = EarliestDue();
     const Claim claim = OwnClaim();
