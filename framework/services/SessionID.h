@@ -18,7 +18,8 @@ bool IsSessionIDString(std::string_view text);
 std::string SessionIDOfPathInfo(std::string_view pathInfo);
 
 // A new random (version 4) GUID in upper-case braced form. The id is a bearer credential, so
-// its bits come from OpenSSL's RAND_bytes; raises EOSError when that source fails.
+// its bits come from OpenSSL's RAND_bytes (fetched a few hundred bytes at a time per thread);
+// raises EOSError when that source fails.
 std::string NewSessionID();
 
 }  // namespace qs

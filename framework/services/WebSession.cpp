@@ -34,8 +34,8 @@ TcxWebSession::TcxWebSession(TcxWebSessionsService& service, TWebResponse& respo
     // A new session always gets an id of our own: adopting one the client chose would let
     // whoever planted it share the session (session fixation).
     id_.clear();
-    store.StartSession(id_, service);
-    store.SetTimeout(id_, service.GetDefaultTimeout());
+    store.StartSession(id_, service.GetDefaultTimeout(), service);
+    started_ = true;
   }
   // A response sent before the request ends must not clear the browser's live session with
   // the empty value; UpdateResponse still sets what the session is at the end.
@@ -44,6 +44,10 @@ TcxWebSession::TcxWebSession(TcxWebSessionsService& service, TWebResponse& respo
 
 TcxWebSession::TcxWebSession(TcxWebSessionsService& service, const std::string& id)
     : service_(service), id_(WebSessions().Exists(id) ? id : std::string()) {}
+
+TcxWebSession::~TcxWebSession() {
+  if (started_) WebSessions().ReleaseStart();
+}
 
 Variant TcxWebSession::GetValue(std::string_view name) {
   return id_.empty() ? Variant() : WebSessions().GetValue(id_, name);

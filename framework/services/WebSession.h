@@ -31,6 +31,8 @@ class TcxWebSession : public TAbstractWebSession {
   TcxWebSession(TcxWebSessionsService& service, TWebResponse& response, TWebRequest& request);
   // The session of an event: the id when the store holds it, otherwise none.
   TcxWebSession(TcxWebSessionsService& service, const std::string& id);
+  // A session this request started gets its start event at any thread's update from now on.
+  ~TcxWebSession() override;
 
   // Unassigned without an id.
   Variant GetValue(std::string_view name) override;
@@ -52,6 +54,7 @@ class TcxWebSession : public TAbstractWebSession {
  private:
   TcxWebSessionsService& service_;
   std::string id_;
+  bool started_ = false;  // this request started the session
 };
 
 // Stands for the session of a request whose session could not be made: every operation

@@ -11,7 +11,11 @@ void TcxWebSessionsService::CheckSessions() {
 }
 
 void TcxWebSessionsService::UpdateSessions() {
-  WebSessions().UpdateSessions(*this);
+  // Without handlers nothing is raised, and the store need not hold its event lock.
+  if (onSessionStart_ || onSessionEnd_)
+    WebSessions().UpdateSessions(*this);
+  else
+    WebSessions().UpdateSessions();
 }
 
 int TcxWebSessionsService::GetMaxSessions() const {

@@ -41,7 +41,7 @@ class WebSessionsTest : public ::testing::Test {
     store.SetClock([this] { return now; });
   }
   std::string Start(std::string id = {}) {
-    store.StartSession(id, events);
+    store.StartSession(id, -1, events);
     return id;
   }
   void AdvanceMinutes(double minutes) { now += minutes / 1440; }
@@ -279,8 +279,7 @@ TEST_F(WebSessionsTest, RestartedIdEndsTheOldItemFirstSoTheNewOneTakesTheTimeout
     EXPECT_EQ(store.GetValue(ended, "Cart").AsString(), "3 items") << "the old values";
   };
   std::string again = id;
-  store.StartSession(again, events);
-  store.SetTimeout(again, 20);
+  store.StartSession(again, 20, events);
   EXPECT_EQ(again, id);
   EXPECT_EQ(events.log.back(), "end " + id);
   ASSERT_EQ(store.Count(), 1);
@@ -294,7 +293,7 @@ TEST_F(WebSessionsTest, StartingAnIdThatIsActiveJoinsIt) {
   std::string id = Start();
   store.SetValue(id, "Kept", 1);
   std::string same = id;
-  store.StartSession(same, events);
+  store.StartSession(same, -1, events);
   EXPECT_EQ(same, id);
   EXPECT_EQ(store.Count(), 1);
   EXPECT_EQ(store.GetValue(id, "Kept").AsInteger(), 1);
