@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -31,6 +30,7 @@ constexpr const char* kDurabilityVariable = "QUILLSTEAD_DURABILITY";
 // Names of a random part are practically never taken; the bound only stops a loop on a
 // directory that refuses every name with EEXIST.
 constexpr int kTemporaryNameAttempts = 100;
+// One copy_file_range moves at most about 2 GiB; larger files take several calls.
 constexpr size_t kCopyChunk = size_t{1} << 30;
 
 std::atomic<TDurability> durability{TDurability::dmFull};
