@@ -180,7 +180,7 @@ bool IsWholeUnnamedFile(THandleStream& stream) {
 
 // Makes the directories' entries durable, each directory once. A file system that cannot sync
 // a directory (EINVAL) keeps its entries by other means.
-void SyncDirectories(std::span<TFlushEntry* const> batch) {
+void SyncDirectories(std::span<TFlushEntry* const> batch) noexcept {
   struct TSynced {
     dev_t device;
     ino_t inode;

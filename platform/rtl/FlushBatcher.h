@@ -29,7 +29,7 @@ struct TFlushEntry {
 class TFlushBatcher {
  public:
   // Flushes one batch and sets each entry's error; called on one waiting thread at a time,
-  // without the batcher's lock.
+  // without the batcher's lock. It must not throw: the other waiters depend on its end.
   using TFlush = std::function<void(std::span<TFlushEntry* const>)>;
 
   explicit TFlushBatcher(TFlush flush) : flush_(std::move(flush)) {}
