@@ -6,7 +6,8 @@
 //   <sequence> <thread> <begin|end> <call> ino=<inode> dir=<0|1> name=<new name>
 //
 // The sequence number orders the lines of all threads; each line is one write to a file opened
-// for appending, so lines never mix.
+// for appending, so lines never mix. With $QS_REFUSE_TMPFILE set, openat refuses to make
+// unnamed files (O_TMPFILE) as file systems without them do, with EOPNOTSUPP.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +91,23 @@ F Next(const char* name) {
 }  // namespace
 
 extern "C" {
+
+int openat(int directoryFd, const char* path, int flags, ...) {
+  static const auto real = Next<int (*)(int, const char*, int, ...)>("openat");
+  static const bool refuseUnnamed = std::getenv("QS_REFUSE_TMPFILE") != nullptr;
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+  }
+  if (refuseUnnamed && (flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return real(directoryFd, path, flags, mode);
+}
 
 int fsync(int fd) {
   static const auto real = Next<int (*)(int)>("fsync");

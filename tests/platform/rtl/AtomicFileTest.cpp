@@ -336,6 +336,28 @@ TEST(StorageDirectorySetting, EnvironmentOrDefault) {
   }
 }
 
+// Where the file system makes no unnamed files, saves go through a file under a temporary name
+// and behave the same: the tests above, but the one of a killed save (whose temporary file
+// stays), are run again in a process whose file system refuses them.
+TEST(AtomicFileWithoutUnnamedFiles, BehavesTheSame) {
+  if (std::getenv("QS_REFUSE_TMPFILE") != nullptr) GTEST_SKIP() << "runs the others";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("LD_PRELOAD", QS_SYSCALL_LOG_SHIM, 1);
+    ::setenv("QS_REFUSE_TMPFILE", "1", 1);
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+    const char* argv[] = {"rtl_tests",
+                          "--gtest_filter=AtomicFileTest.*:-AtomicFileTest.AKilledSave*",
+                          "--gtest_brief=1", nullptr};
+    ::execv("/proc/self/exe", const_cast<char* const*>(argv));
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST(DurabilitySetting, FullByDefaultNoneOnRequestAnythingElseRefused) {
   const char* old = std::getenv("QUILLSTEAD_DURABILITY");
   const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
