@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -341,9 +342,14 @@ TEST(StorageDirectorySetting, EnvironmentOrDefault) {
 // stays), are run again in a process whose file system refuses them.
 TEST(AtomicFileWithoutUnnamedFiles, BehavesTheSame) {
   if (std::getenv("QS_REFUSE_TMPFILE") != nullptr) GTEST_SKIP() << "runs the others";
+  // The run's report is shown only when it fails: its skipped tests would mark this one skipped.
+  std::FILE* report = std::tmpfile();
+  ASSERT_NE(report, nullptr);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    ::dup2(::fileno(report), STDOUT_FILENO);
+    ::dup2(::fileno(report), STDERR_FILENO);
     ::setenv("LD_PRELOAD", QS_SYSCALL_LOG_SHIM, 1);
     ::setenv("QS_REFUSE_TMPFILE", "1", 1);
     ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
@@ -355,7 +361,11 @@ TEST(AtomicFileWithoutUnnamedFiles, BehavesTheSame) {
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::string output(static_cast<size_t>(std::ftell(report)), '\0');
+  std::rewind(report);
+  output.resize(std::fread(output.data(), 1, output.size(), report));
+  std::fclose(report);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << output;
 }
 
 TEST(DurabilitySetting, FullByDefaultNoneOnRequestAnythingElseRefused) {
