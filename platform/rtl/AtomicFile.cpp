@@ -209,11 +209,14 @@ TFlushBatcher& Batcher() {
   return batcher;
 }
 
-// Puts the file's data and its entry in the directory on disk. Each saver syncs its own file,
-// where the file system joins concurrent syncs into one commit; the directory is synced once
-// for all saves into it that are waiting by then.
-bool MakeDurable(int fd, int directoryFd) {
-  if (RetryOnInterrupt([&] { return ::fdatasync(fd); }) != 0) return false;
+// Puts the file's data on disk. Concurrent syncs of different files are joined by the file
+// system into one commit.
+bool SyncData(int fd) {
+  return RetryOnInterrupt([&] { return ::fdatasync(fd); }) == 0;
+}
+
+// Puts the directory's entries on disk, once for all saves into it that are waiting by then.
+bool SyncEntries(int directoryFd) {
   TFlushEntry entry{directoryFd};
   Batcher().Await(entry);
   return entry.error == 0;
@@ -268,28 +271,27 @@ void SaveStreamToFile(std::string_view fileName, TStream& stream) {
   if (directory.Handle() < 0) throw EFCreateError(failure, target);
   const bool full = durability.load(std::memory_order_relaxed) == TDurability::dmFull;
 
+  // With durability full the data are on disk before the file has its name: no crash can show
+  // the name with less than the whole file.
   auto* handle = dynamic_cast<THandleStream*>(&stream);
   TNewFile adopted(directory.Handle());
-  bool linked = false;
+  bool placed = false;
   if (handle != nullptr && IsWholeUnnamedFile(*handle)) {
     adopted.Adopt(handle->Handle());
-    linked = adopted.PlaceAs(name.c_str());
+    if (full && !SyncData(handle->Handle())) throw EFCreateError(failure, target);
+    placed = adopted.PlaceAs(name.c_str());
   }
   // Otherwise, or where the unnamed file cannot be linked here (another file system), a copy.
   TNewFile created(directory.Handle());
-  if (!linked) {
+  if (!placed) {
     if (!created.Create()) throw EFCreateError(failure, target);
     const bool written = handle != nullptr
                              ? CopyFile(handle->Handle(), handle->Size(), created.Handle())
                              : CopyStream(stream, created.Handle());
-    if (!written) throw EFCreateError(failure, target);
-    // Written back from now on, the data are on their way before the name is given, and the
-    // sync below has less left to wait for.
-    if (full) ::sync_file_range(created.Handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (!created.PlaceAs(name.c_str())) throw EFCreateError(failure, target);
+    if (!written || (full && !SyncData(created.Handle())) || !created.PlaceAs(name.c_str()))
+      throw EFCreateError(failure, target);
   }
-  if (full && !MakeDurable(linked ? handle->Handle() : created.Handle(), directory.Handle()))
-    throw EFCreateError(failure, target);
+  if (full && !SyncEntries(directory.Handle())) throw EFCreateError(failure, target);
 }
 
 }  // namespace qs
