@@ -62,6 +62,13 @@ TStrings& TWebRequest::ContentFields() {
   if (!contentFields_) {
     std::string_view listed = Content();
     if (HasMultipartFormBody()) {
+      if (std::optional<std::string> boundary = MultipartBoundary(ContentType());
+          boundary && !listed.empty()) {
+        auto delimiter = std::make_unique<TStringList>();
+        delimiter->Add("--" + *boundary);
+        contentFields_ = std::move(delimiter);
+        return *contentFields_;
+      }
       size_t end = 0;
       THTTPFieldScanner(listed, "&", "").Next(end);
       listed = listed.substr(0, end);
@@ -75,6 +82,15 @@ bool TWebRequest::HasMultipartFormBody() const {
   const std::string type = ContentType();
   const std::string_view mediaType = std::string_view(type).substr(0, type.find(';'));
   return SameText(Trim(mediaType), "multipart/form-data");
+}
+
+const TMultipartForm* TWebRequest::MultipartForm() {
+  if (!multipartFormRead_) {
+    multipartFormRead_ = true;
+    if (std::optional<std::string> boundary = MultipartBoundary(ContentType()))
+      multipartForm_ = ParseMultipartForm(Content(), *boundary);
+  }
+  return multipartForm_ ? &*multipartForm_ : nullptr;
 }
 
 }  // namespace qs

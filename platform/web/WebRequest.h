@@ -16,12 +16,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/StringList.h"
+#include "platform/web/MultipartForm.h"
 
 namespace qs {
 
@@ -102,13 +104,18 @@ class TWebRequest : public TObject {
   // The Cookie header split at ";", blanks before each cookie skipped, each URL-decoded.
   TStrings& CookieFields();
   // The body split as a url-encoded form: at CR, LF, "&" and double quotes, each piece
-  // URL-decoded. Of a multipart form body only the first piece, its delimiter line, is listed:
+  // URL-decoded. Of a non-empty multipart form body only its delimiter line is listed ("--" and
+  // the boundary, or the body's first piece when the Content-Type gives no valid boundary):
   // nothing a part carries (a file's bytes, a file name, a field's text) may pass for a posted
   // field. Callers may delete the fields they consume. A line of the body read through
   // Strings() stays valid only until a few other lines have been read (see THTTPFieldList).
   TStrings& ContentFields();
   // True when the Content-Type is multipart/form-data (in any letter case).
   bool HasMultipartFormBody() const;
+  // The parts of a multipart/form-data body whose Content-Type gives a valid boundary, read
+  // from Content() on the first call and kept for the request; nullptr for any other body.
+  // Hosts that parsed the body as it arrived override it with their own table.
+  virtual const TMultipartForm* MultipartForm();
 
  protected:
   // The host's text of a variable other than rvContent; "" for what it does not have.
@@ -118,6 +125,8 @@ class TWebRequest : public TObject {
   std::unique_ptr<TStringList> queryFields_;
   std::unique_ptr<TStringList> cookieFields_;
   std::unique_ptr<TStrings> contentFields_;
+  std::optional<TMultipartForm> multipartForm_;
+  bool multipartFormRead_ = false;
 };
 
 }  // namespace qs
