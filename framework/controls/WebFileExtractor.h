@@ -7,12 +7,13 @@
 //     file.Stream()->Size();  // the file's bytes, read from the body in place
 //   }
 //
-// The scan is the framework's own reading of the body, not a general multipart parser: it keeps
-// its known quirks (a part whose "filename" parameter comes before "name" is not recognised, a
-// name="X" that ends its line runs on to the next '";'). Every query rescans the body, in time
-// linear in its size, and works on the request's content in place: the body is never copied.
+// The files are looked up in the request's multipart form (TWebRequest::MultipartForm), read
+// once per request: a part is what the body's delimiters and header blocks make it, wherever
+// its Content-Disposition parameters stand and whatever its data hold. The data are never
+// copied out of the body (or out of the host's file) unless Extract is asked to.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,8 +29,12 @@ class TWebRequest;
 struct TWebFilePart {
   // The file name as the browser sent it, after its last "\" or ":".
   std::string fileName;
-  // The file's bytes: a view of the request's content, valid while the request lives.
+  // The file's bytes when they lie in memory: a view valid while the request lives.
   std::string_view data;
+  // Otherwise the host's file holding exactly the part's bytes (owned by the host), or -1.
+  int fd = -1;
+  // The number of the file's bytes.
+  uint64_t size = 0;
 };
 
 // Class operations only. A request of nullptr means the request of the current web context;
@@ -38,13 +43,13 @@ class TWebFileExtractor {
  public:
   TWebFileExtractor() = delete;
 
-  // True when the body holds a part for the field with a non-empty file name. False without a
-  // body (content length 0, or no content at all) and for a body whose Content-Type is not
-  // multipart/form-data. A body whose content fields are empty raises EListError (entry 0 of
-  // the content fields is the delimiter line).
+  // True when some part for the field has a non-empty file name (after its last "\" or ":"),
+  // looking no further than a part for the field without a filename parameter. False without a
+  // body (content length 0) and for a body that is no multipart form with a valid boundary.
   static bool HasFile(std::string_view fieldName, TWebRequest* request = nullptr);
-  // If HasFile: writes the data of the field's first part into the stream from position 0
-  // (leaving the position at its end) and sets fileName; otherwise changes nothing.
+  // If HasFile: writes the data of the field's first part (whatever its file name) into the
+  // stream from position 0, leaving the position at its end, and sets fileName; otherwise
+  // changes nothing.
   static void Extract(std::string_view fieldName, TWebRequest* request, TStream& stream,
                       std::string& fileName);
   // As Extract, without copying the data: the part as it lies in the body; nothing unless
@@ -53,8 +58,8 @@ class TWebFileExtractor {
                                                  TWebRequest* request = nullptr);
 };
 
-// One extracted file. Its stream reads the data in place in the request's body, so the object
-// must not be used after the request is gone.
+// One extracted file. Its stream reads the data in place, in the request's body or the host's
+// file, so the object must not be used after the request is gone.
 class TWebFile {
  public:
   // Extracts the field's file when HasFile; otherwise no stream and an empty file name.
@@ -66,7 +71,7 @@ class TWebFile {
   const std::string& FileName() const { return fileName_; }
 
  private:
-  std::unique_ptr<TPointerStream> stream_;
+  std::unique_ptr<TStream> stream_;
   std::string fileName_;
 };
 

@@ -32,15 +32,10 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 // A quoted string's value from just after its opening quote; moves `pos` past the closing
-// quote. A backslash escapes only a double quote, and not one that ends the parameter: browsers
-// that escape send \" for a quote in a name, while full Windows paths (C:\dir\a.txt) come with
-// their backslashes bare.
+// quote. A backslash escapes only a double quote, and not the last quote of the header value:
+// clients that escape send \" for a quote in a name, while full Windows paths (C:\dir\a.txt)
+// come with their backslashes bare, even before the closing quote.
 std::string ReadQuoted(std::string_view value, size_t& pos) {
-  const auto endsParameter = [&](size_t quote) {
-    size_t i = quote + 1;
-    while (i < value.size() && IsSpaceOrTab(value[i])) ++i;
-    return i == value.size() || value[i] == ';';
-  };
   std::string text;
   while (pos < value.size()) {
     const char c = value[pos];
@@ -48,7 +43,8 @@ std::string ReadQuoted(std::string_view value, size_t& pos) {
       ++pos;
       return text;
     }
-    if (c == '\\' && pos + 1 < value.size() && value[pos + 1] == '"' && !endsParameter(pos + 1)) {
+    if (c == '\\' && pos + 1 < value.size() && value[pos + 1] == '"' &&
+        value.find('"', pos + 2) != std::string_view::npos) {
       text += '"';
       pos += 2;
       continue;
@@ -59,7 +55,7 @@ std::string ReadQuoted(std::string_view value, size_t& pos) {
   return text;
 }
 
-// What Finish's checks and the delimiter scan decide about the bytes after a delimiter.
+// What the bytes after a delimiter's boundary make of it.
 enum class TDelimiterEnd { kNeedMore, kNotADelimiter, kOpen, kClose };
 
 // Whether the bytes from `at` end a delimiter: "--" closes the body, blanks and a line break
@@ -119,10 +115,15 @@ class TFormCollector : public IMultipartSink {
   void BeginPart(const TMultipartPartHead& head) override {
     current_ = TMultipartPart{head.name, head.fileName, head.contentType, {}, -1, 0};
     start_ = offset_;
+    end_ = offset_;
   }
-  void PartData(std::string_view bytes) override { offset_ += bytes.size(); }
+  void PartData(std::string_view bytes) override {
+    offset_ += bytes.size();
+    end_ = offset_;
+  }
+  // Called after the delimiter that ends the part was handed over as framing.
   void EndPart() override {
-    current_.data = body_.substr(start_, offset_ - start_);
+    current_.data = body_.substr(start_, end_ - start_);
     current_.size = current_.data.size();
     form_.parts.push_back(std::move(current_));
   }
@@ -131,8 +132,9 @@ class TFormCollector : public IMultipartSink {
   std::string_view body_;
   TMultipartForm& form_;
   TMultipartPart current_;
-  size_t start_ = 0;
-  size_t offset_ = 0;
+  size_t start_ = 0;   // the current part's data
+  size_t end_ = 0;
+  size_t offset_ = 0;  // of the next byte handed over
 };
 
 }  // namespace

@@ -148,33 +148,40 @@ INSTANTIATE_TEST_SUITE_P(
                  "b.bin", kBinary},
         BodyCase{"lone LF line breaks", Multipart({{"F", "a.txt", "x\r\ny"}}, "\n"), "a.txt",
                  "x\r\ny"},
-        BodyCase{"missing end delimiter: empty data",
-                 Multipart({{"F", "a.txt", "lost"}}, "\r\n", false), "a.txt", ""},
-        BodyCase{"header without its empty line: empty data",
+        // A body cut short holds no file: its last part may be missing any number of bytes.
+        BodyCase{"missing end delimiter", Multipart({{"F", "a.txt", "lost"}}, "\r\n", false),
+                 std::nullopt, ""},
+        BodyCase{"header without its empty line",
                  "--"s + kBoundary +
                      "\r\nContent-Disposition: form-data; name=\"F\"; "
                      "filename=\"a.txt\"\r\nContent-Type: text/plain",
-                 "a.txt", ""},
+                 std::nullopt, ""},
         BodyCase{"other fields before it",
                  Multipart({{"G", "g.txt", "g"}, {"text", std::nullopt, "v"}, {"F", "f.txt", "f"}}),
                  "f.txt", "f"},
-        // The quirks of the scan.
-        BodyCase{"filename before name is not recognised",
+        BodyCase{"filename before name",
                  "--"s + kBoundary +
                      "\r\nContent-Disposition: form-data; filename=\"a.txt\"; "
                      "name=\"F\"\r\n\r\nd\r\n--" +
                      kBoundary + "--\r\n",
-                 std::nullopt, ""},
-        BodyCase{"a name that ends its line runs on to the next '\";'",
+                 "a.txt", "d"},
+        BodyCase{"a plain field of that name, its name ending the line, stops the search",
                  "--"s + kBoundary +
                      "\r\nContent-Disposition: form-data; name=\"F\"\r\n\r\n"
                      "v\r\n" +
-                     Multipart({{"G", "g.txt", "g"}}),
+                     Multipart({{"F", "g.txt", "g"}}),
                  std::nullopt, ""},
+        BodyCase{"a file's data holding a part header line",
+                 Multipart({{"F", "a.txt",
+                             "x\r\nContent-Disposition: form-data; name=\"F\"; filename=\"b\"\r\n"
+                             "\r\ny"}}),
+                 "a.txt",
+                 "x\r\nContent-Disposition: form-data; name=\"F\"; filename=\"b\"\r\n\r\ny"},
         BodyCase{"the first part of the name gives the file, whatever its file name",
                  Multipart({{"F", "", "first"}, {"F", "second.txt", "second"}}), "", "first"},
         BodyCase{"not multipart", "F=a.txt&filename=x", std::nullopt, ""},
         BodyCase{"one url-encoded field, no line break", "F", std::nullopt, ""},
+        BodyCase{"only line breaks", "\r\n\r\n", std::nullopt, ""},
         BodyCase{"ends with a delimiter line without a line break",
                  "--"s + kBoundary + "\r\nContent-Disposition: form-data; name=\"G\"; x\r\n--" +
                      kBoundary,
@@ -186,19 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST_F(WebFileExtractorTest, FilenameBeforeNameYieldsTheWrongPartName) {
-  // name=" is found inside filename=", so the part is taken for a field named after the file,
-  // and that field's file name is searched for in the next part.
-  TWebRequest* request = Post("--"s + kBoundary +
-                              "\r\nContent-Disposition: form-data; filename=\"a.txt\"; "
-                              "name=\"F\"\r\n\r\nd\r\n" +
-                              Multipart({{"G", "g.txt", "g"}}));
-  EXPECT_FALSE(TWebFileExtractor::HasFile("F", request));
-  std::optional<TWebFilePart> wrong = FileOf("a.txt", request);
-  ASSERT_TRUE(wrong);
-  EXPECT_EQ(wrong->fileName, "g.txt");
-  EXPECT_EQ(wrong->data, "g");
-  EXPECT_TRUE(TWebFileExtractor::HasFile("G", request));
+TEST_F(WebFileExtractorTest, ABoundaryOfAnyBcharsFindsTheFile) {
+  request_.SetMethod("POST");
+  request_.SetHeader("Content-Type", "multipart/form-data; boundary=\"x+y/z=1 2\"");
+  request_.SetBody(
+      "--x+y/z=1 2\r\nContent-Disposition: form-data; name=\"F\"; filename=\"a.txt\"\r\n\r\n"
+      "++data\r\n--x+y/z=1 2--\r\n");
+  std::optional<TWebFilePart> file = FileOf("F", &request_);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->data, "++data");
 }
 
 TEST_F(WebFileExtractorTest, TwoFilesAreExtractedIndependently) {
@@ -214,15 +217,11 @@ TEST_F(WebFileExtractorTest, TwoFilesAreExtractedIndependently) {
 }
 
 TEST_F(WebFileExtractorTest, RequestsWithoutBodyHaveNoFile) {
-  EXPECT_FALSE(FileOf("F", &request_));  // a GET: no content length, no content
+  TTestWebRequest get;
+  EXPECT_FALSE(FileOf("F", &get));  // no content length, no content
   Post(Multipart({{"F", "a.txt", "d"}}));
   request_.SetHeader("Content-Length", "0");
   EXPECT_FALSE(FileOf("F", &request_));
-}
-
-TEST_F(WebFileExtractorTest, BodyWithoutContentFieldsRaisesTheListError) {
-  TWebRequest* request = Post("\r\n\r\n");
-  EXPECT_THROW(TWebFileExtractor::HasFile("F", request), EListError);
 }
 
 TEST_F(WebFileExtractorTest, ExtractWritesFromTheStartAndChangesNothingWithoutFile) {
@@ -318,22 +317,32 @@ TEST_F(WebFileExtractorLargeBodies, NamesThatNeverEnd) {
   EXPECT_FALSE(TWebFileExtractor::HasFile("a", Post(std::move(body))));
 }
 
-TEST_F(WebFileExtractorLargeBodies, DelimiterThatOverlapsItself) {
-  // The delimiter line decodes to a million line feeds; S0 skips the four million that follow
-  // one by one until fewer than a million are left.
-  std::string body;
-  for (int i = 0; i < (1 << 20); ++i) body += "%0A";
-  body += "\n" + std::string(4u << 20, '\n') + "name=\"F\"; filename=\"a.txt\"\n\n";
-  EXPECT_TRUE(TWebFileExtractor::HasFile("F", Post(std::move(body))));
+TEST_F(WebFileExtractorLargeBodies, NearDelimitersEverywhere) {
+  std::string data;
+  while (data.size() < (16u << 20)) data += "\r\n--"s + kBoundary + "-\r\n-" + kBoundary;
+  std::optional<TWebFilePart> file =
+      TWebFileExtractor::ExtractPart("F", Post(Multipart({{"F", "f.bin", data}})));
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(file->data == data);
 }
 
-TEST_F(WebFileExtractorLargeBodies, FarDelimitersAndManyFields) {
-  std::string body = "--"s + kBoundary + "\r\n";
-  for (int i = 0; i < 200000; ++i) body += "Content-Disposition: form-data; name=\"x\"; a\r\n";
-  body += Multipart({{"F", "f.txt", std::string(8u << 20, '-')}});
-  std::optional<TWebFilePart> file = TWebFileExtractor::ExtractPart("F", Post(std::move(body)));
+// Header blocks are bounded: the many small fields before a file are read, one header block of
+// megabytes ends the body as malformed.
+TEST_F(WebFileExtractorLargeBodies, ManyFieldsButNoHugeHeaderBlock) {
+  std::vector<Part> parts(5000, Part{"x", std::nullopt, "v"});
+  parts.push_back({"F", "f.txt", std::string(8u << 20, '-')});
+  std::optional<TWebFilePart> file = TWebFileExtractor::ExtractPart("F", Post(Multipart(parts)));
   ASSERT_TRUE(file);
   EXPECT_EQ(file->data.size(), 8u << 20);
+
+  std::string body = "--"s + kBoundary + "\r\n";
+  for (int i = 0; i < 200000; ++i) body += "Content-Disposition: form-data; name=\"x\"; a\r\n";
+  body += Multipart({{"F", "f.txt", "f"}});
+  TTestWebRequest request;
+  request.SetMethod("POST");
+  request.SetHeader("Content-Type", "multipart/form-data; boundary="s + kBoundary);
+  request.SetBody(std::move(body));
+  EXPECT_FALSE(TWebFileExtractor::HasFile("F", &request));
 }
 
 }  // namespace

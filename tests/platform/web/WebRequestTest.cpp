@@ -56,7 +56,8 @@ TEST(WebRequestFields, ContentFieldsOfAFormPost) {
 }
 
 // What a part carries, a file's bytes or a file name, must never pass for a posted field: of a
-// multipart form only the delimiter line is listed. Other bodies are split whole, as url-encoded.
+// multipart form only the delimiter line is listed, taken from the boundary (the body's first
+// piece without a valid one). Other bodies are split whole, as url-encoded.
 TEST(WebRequestFields, AMultipartFormListsOnlyItsDelimiterLine) {
   const std::string body =
       "------B7\r\n"
@@ -68,15 +69,21 @@ TEST(WebRequestFields, AMultipartFormListsOnlyItsDelimiterLine) {
       "\r\n"
       "&__FORMNAME=It&test=pwned&100% more\r\n"
       "------B7--\r\n";
-  for (const char* type : {"multipart/form-data; boundary=----B7", "Multipart/Form-Data;boundary=x",
-                           " multipart/form-data"}) {
+  const struct {
+    const char* type;
+    const char* delimiter;
+  } types[] = {{"multipart/form-data; boundary=----B7", "------B7"},
+               {"Multipart/Form-Data;boundary=x", "--x"},
+               {" multipart/form-data", "------B7"},
+               {"multipart/form-data; boundary=a*b", "------B7"}};
+  for (const auto& [type, delimiter] : types) {
     TTestWebRequest request;
     request.SetMethod("POST");
     request.SetHeader("Content-Type", type);
     request.SetBody(body);
     TStrings& fields = request.ContentFields();
     ASSERT_EQ(fields.Count(), 1) << type;
-    EXPECT_EQ(fields.Strings(0), "------B7") << type;  // without its line break
+    EXPECT_EQ(fields.Strings(0), delimiter) << type;  // without a line break
     EXPECT_TRUE(request.HasMultipartFormBody()) << type;
   }
   TTestWebRequest request;
@@ -89,6 +96,31 @@ TEST(WebRequestFields, AMultipartFormListsOnlyItsDelimiterLine) {
   EXPECT_EQ(fields.Strings(1), "Content-Disposition: form-data; name=");
   EXPECT_EQ(fields.Values("test"), "pwned");   // a url-encoded body is the sender's own fields
   EXPECT_NE(fields.IndexOf("100% more"), -1);  // malformed escapes stay
+}
+
+TEST(WebRequestFields, TheMultipartFormIsReadOnceInPlace) {
+  TTestWebRequest request;
+  request.SetMethod("POST");
+  request.SetHeader("Content-Type", "multipart/form-data; boundary=\"b+1\"");
+  request.SetBody(
+      "--b+1\r\nContent-Disposition: form-data; name=\"F\"; filename=\"a\"\r\n\r\nhi\r\n"
+      "--b+1--\r\n");
+  const TMultipartForm* form = request.MultipartForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(request.MultipartForm(), form);
+  EXPECT_TRUE(form->complete);
+  ASSERT_EQ(form->parts.size(), 1u);
+  EXPECT_EQ(form->parts[0].data, "hi");
+  EXPECT_EQ(form->parts[0].data.data(), request.Content().data() + 65);
+
+  for (const char* type : {"multipart/form-data", "multipart/form-data; boundary=a*b",
+                           "application/x-www-form-urlencoded; boundary=b+1", ""}) {
+    TTestWebRequest other;
+    other.SetMethod("POST");
+    if (*type != '\0') other.SetHeader("Content-Type", type);
+    other.SetBody(std::string(request.Content()));
+    EXPECT_EQ(other.MultipartForm(), nullptr) << type;
+  }
 }
 
 TEST(WebRequestFields, AnEmptyBodyHasNoContentFields) {
