@@ -446,7 +446,7 @@ RequestBody HttpServer::Core::NewBody(const HttpRequest& request, uint64_t expec
   std::optional<std::string> boundary =
       contentType ? MultipartBoundary(*contentType) : std::nullopt;
   if (!boundary) return RequestBody(settings_.memoryBodyBytes, spoolDirectory_, expected);
-  return RequestBody(settings_.memoryBodyBytes, spoolDirectory_, expected,
+  return RequestBody(settings_.memoryBodyBytes, spoolDirectory_,
                      {std::move(*boundary), uploadDirectory_,
                       settings_.durability == Durability::kFull, kMemoryFileBytes});
 }

@@ -10,9 +10,10 @@ RequestBody::RequestBody(uint64_t memoryBytes, std::filesystem::path spoolDirect
     : buffer_(memoryBytes, std::move(spoolDirectory), expectedBytes) {}
 
 RequestBody::RequestBody(uint64_t memoryBytes, std::filesystem::path spoolDirectory,
-                         uint64_t expectedBytes, MultipartSettings multipart)
-    // Of a multipart body's length most is file data, which stays out of the buffer.
-    : buffer_(memoryBytes, std::move(spoolDirectory), std::min(expectedBytes, memoryBytes)),
+                         MultipartSettings multipart)
+    // Of a multipart body's length most is file data, which stays out of the buffer: its length
+    // tells nothing about the buffer's.
+    : buffer_(memoryBytes, std::move(spoolDirectory), 0),
       multipart_(std::make_unique<MultipartSpool>(std::move(multipart))) {}
 
 RequestBody::RequestBody(RequestBody&&) noexcept = default;

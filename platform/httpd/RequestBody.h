@@ -29,7 +29,7 @@ class RequestBody {
   // known size goes.
   RequestBody(uint64_t memoryBytes, std::filesystem::path spoolDirectory, uint64_t expectedBytes);
   // A multipart/form-data body: its file parts as the settings say, every other byte as above.
-  RequestBody(uint64_t memoryBytes, std::filesystem::path spoolDirectory, uint64_t expectedBytes,
+  RequestBody(uint64_t memoryBytes, std::filesystem::path spoolDirectory,
               MultipartSettings multipart);
   RequestBody(RequestBody&&) noexcept;
   RequestBody& operator=(RequestBody&&) noexcept;

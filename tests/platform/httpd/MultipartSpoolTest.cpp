@@ -35,7 +35,7 @@ class MultipartSpoolTest : public ::testing::Test {
   // The body fed in random chunks into a multipart body that keeps memoryBytes in memory.
   RequestBody Receive(const std::string& raw, const std::string& boundary, uint64_t memoryBytes,
                       uint64_t memoryFileBytes) {
-    RequestBody body(memoryBytes, directory_, raw.size(),
+    RequestBody body(memoryBytes, directory_,
                      {boundary, directory_, random_() % 2 == 0, memoryFileBytes});
     for (size_t at = 0; at < raw.size();) {
       const size_t chunk = std::min<size_t>(raw.size() - at, 1 + random_() % 70000);
@@ -131,7 +131,7 @@ TEST_F(MultipartSpoolTest, AFileOfManyWriteBackStepsIsWrittenOnce) {
       "--b+oundary\r\nContent-Disposition: form-data; name=\"FileUpload\"; "
       "filename=\"big\"\r\n\r\n" +
       data + "\r\n--b+oundary--\r\n";
-  RequestBody body(1 << 20, directory_, raw.size(), {sent.boundary, directory_, true, 0});
+  RequestBody body(1 << 20, directory_, {sent.boundary, directory_, true, 0});
   for (size_t at = 0; at < raw.size(); at += 65536)
     body.Append(std::string_view(raw).substr(at, 65536));
   body.Finish();
@@ -145,7 +145,7 @@ TEST_F(MultipartSpoolTest, AFileOfManyWriteBackStepsIsWrittenOnce) {
 }
 
 TEST_F(MultipartSpoolTest, AFileThatCannotBeMadeIsAnError) {
-  RequestBody body(1 << 20, directory_, 0, {"x", directory_ / "missing", false, 0});
+  RequestBody body(1 << 20, directory_, {"x", directory_ / "missing", false, 0});
   EXPECT_THROW(
       body.Append("--x\r\nContent-Disposition: form-data; name=\"f\"; filename=\"a\"\r\n\r\ndata"),
       EOSError);
