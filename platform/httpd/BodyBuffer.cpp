@@ -25,6 +25,7 @@ void BodyBuffer::Append(std::string_view data) {
 
 void BodyBuffer::Finish() {
   if (!file_) return;
+  file_.Flush();
   if (size_ > 0) map_ = MemoryMap(file_.Handle(), size_);
   file_ = UnnamedFile();  // the mapping keeps the unnamed file alive
 }

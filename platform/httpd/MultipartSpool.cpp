@@ -52,8 +52,11 @@ void MultipartSpool::Finish(BodyBuffer& rest) {
   complete_ = sink_->Reader().Finish();
   KeepPending();
   rest_ = nullptr;
-  if (current_) cutShort_ = std::move(current_);
-  current_.reset();
+  if (current_) {
+    if (current_->file) current_->file.Flush();
+    cutShort_ = std::move(current_);
+    current_.reset();
+  }
   uint64_t before = 0;  // file bytes before the piece
   auto add = [&](const SpooledPart& part) {
     if (!part.file) return;
@@ -93,6 +96,7 @@ void MultipartSpool::PartData(std::string_view bytes) {
 
 void MultipartSpool::EndPart() {
   KeepPending();
+  if (current_->file) current_->file.Flush();
   parts_.push_back(std::move(*current_));
   current_.reset();
 }

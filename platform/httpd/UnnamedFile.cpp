@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -39,7 +40,23 @@ UnnamedFile::UnnamedFile(std::filesystem::path directory, bool pacedWriteBack)
 }
 
 void UnnamedFile::Append(std::string_view data) {
-  const uint64_t before = size_;
+  if (held_.empty() && data.size() >= kWriteChunk) return Write(data);
+  const size_t taken = std::min(data.size(), kWriteChunk - held_.size());
+  held_.append(data.substr(0, taken));
+  if (held_.size() < kWriteChunk) return;
+  Write(held_);
+  held_.clear();
+  Append(data.substr(taken));
+}
+
+void UnnamedFile::Flush() {
+  if (held_.empty()) return;
+  Write(held_);
+  std::string().swap(held_);
+}
+
+void UnnamedFile::Write(std::string_view data) {
+  const uint64_t before = written_;
   while (!data.empty()) {
     ssize_t written = ::write(fd_.Get(), data.data(), data.size());
     if (written < 0) {
@@ -47,9 +64,9 @@ void UnnamedFile::Append(std::string_view data) {
       ThrowFileError(directory_, errno);
     }
     data.remove_prefix(static_cast<size_t>(written));
-    size_ += static_cast<uint64_t>(written);
+    written_ += static_cast<uint64_t>(written);
   }
-  if (paced_) WriteBack(before, size_);
+  if (paced_) WriteBack(before, written_);
 }
 
 void UnnamedFile::WriteBack(uint64_t before, uint64_t after) {
