@@ -52,6 +52,7 @@ void CheckSettings() {
   } catch (const EFCreateError& e) {
     throw EFCreateError(Format(msg::extension::kStorageUnusable, {e.Message()}));
   }
+  ConfigureDurability(DurabilitySetting());
   TcxStateSignature::Process();
 }
 

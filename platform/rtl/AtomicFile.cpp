@@ -4,15 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FilePaths.h"
+#include "platform/rtl/FlushBatcher.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/HandleStream.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/WritableDirectory.h"
@@ -22,72 +27,213 @@ namespace {
 
 constexpr const char* kStorageVariable = "QUILLSTEAD_STORAGE";
 constexpr const char* kDefaultStorageDirectory = "./drive_c";
+constexpr const char* kDurabilityVariable = "QUILLSTEAD_DURABILITY";
 // Names of a random part are practically never taken; the bound only stops a loop on a
 // directory that refuses every name with EEXIST.
 constexpr int kTemporaryNameAttempts = 100;
+constexpr size_t kCopyChunk = size_t{1} << 30;
 
-// The temporary file of one save: removed again unless it was renamed over the target.
-class TTemporaryFile {
+std::atomic<TDurability> durability{TDurability::dmFull};
+
+// Repeats a system call that a signal interrupted.
+template <class Call>
+auto RetryOnInterrupt(Call call) {
+  decltype(call()) result;
+  do {
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
+// A name for a file on its way to its own name. Each thread draws from its own generator,
+// seeded once, so saves neither share a lock nor pay for the system's entropy each time.
+std::string TemporaryName() {
+  thread_local std::mt19937_64 generator{(static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                                         std::random_device{}()};
+  return ".quillstead-" + IntToHex(generator(), 16) + ".tmp";
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = RetryOnInterrupt([&] { return ::write(fd, data, size); });
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The file of one save until it has its name: an unnamed file where the file system makes
+// them, which vanishes by itself whatever happens to the process; elsewhere a file under a
+// temporary name, removed again unless it was renamed over the target.
+class TNewFile {
  public:
-  // Creates a new file in the directory; false when the system refuses.
-  bool Create(const std::string& directory) {
-    std::random_device random;
+  explicit TNewFile(int directoryFd) : directoryFd_(directoryFd) {}
+  ~TNewFile() {
+    if (owned_ && fd_ >= 0) ::close(fd_);
+    if (!temporaryName_.empty()) ::unlinkat(directoryFd_, temporaryName_.c_str(), 0);
+  }
+  TNewFile(const TNewFile&) = delete;
+  TNewFile& operator=(const TNewFile&) = delete;
+
+  // Creates an empty file in the directory; false when the system refuses.
+  bool Create() {
+    fd_ = ::openat(directoryFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd_ >= 0) return true;
+    // Older kernels take O_TMPFILE for O_DIRECTORY; some file systems cannot make one.
+    if (errno != EOPNOTSUPP && errno != EISDIR) return false;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-      const uint64_t tag = (static_cast<uint64_t>(random()) << 32) | random();
-      path_ = directory + "/.quillstead-" + IntToHex(tag, 16) + ".tmp";
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-      if (fd_ >= 0) return true;
+      std::string name = TemporaryName();
+      fd_ = ::openat(directoryFd_, name.c_str(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      if (fd_ >= 0) {
+        temporaryName_ = std::move(name);
+        return true;
+      }
       if (errno != EEXIST) break;
     }
-    path_.clear();
     return false;
   }
 
-  ~TTemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty()) ::unlink(path_.c_str());
+  // Takes an unnamed file that holds exactly the bytes to save, left open for its owner.
+  void Adopt(int fd) {
+    fd_ = fd;
+    owned_ = false;
   }
 
-  // Writes all bytes; false on a failure of the system (such as a full disk).
-  bool Write(const char* data, size_t size) {
-    while (size > 0) {
-      const ssize_t n = ::write(fd_, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      data += n;
-      size -= static_cast<size_t>(n);
+  int Handle() const { return fd_; }
+
+  // Gives the file the name in the directory, replacing whatever has it; false when the
+  // system refuses (the name is then as it was).
+  bool PlaceAs(const char* name) {
+    if (temporaryName_.empty()) {
+      if (LinkAs(name)) return true;
+      if (errno != EEXIST) return false;
+      // A name that is taken is replaced in one step by a rename from a name of our own.
+      for (int attempt = 0; temporaryName_.empty(); ++attempt) {
+        std::string temporary = TemporaryName();
+        if (LinkAs(temporary.c_str())) {
+          temporaryName_ = std::move(temporary);
+        } else if (errno != EEXIST || attempt + 1 == kTemporaryNameAttempts) {
+          return false;
+        }
+      }
     }
-    return true;
-  }
-
-  // Syncs and closes the file and renames it to the target; false when any step fails.
-  bool CommitAs(const std::string& target) {
-    const bool synced = ::fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (!synced || !closed || ::rename(path_.c_str(), target.c_str()) != 0) return false;
-    path_.clear();
+    if (::renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, name) != 0) return false;
+    temporaryName_.clear();
     return true;
   }
 
  private:
-  std::string path_;
+  // Links the unnamed file under the name; the name is never followed if it is a link.
+  bool LinkAs(const char* name) const {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    return ::linkat(AT_FDCWD, self.c_str(), directoryFd_, name, AT_SYMLINK_FOLLOW) == 0;
+  }
+
+  int directoryFd_;
   int fd_ = -1;
+  bool owned_ = true;
+  std::string temporaryName_;  // the file's name while it has only a temporary one
 };
 
-// Makes the rename itself durable. Some file systems cannot sync a directory; the new file is
-// in place by now either way, so a failure here is not the save's.
-void SyncDirectory(const std::string& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// Copies the first size bytes of the source file within the kernel where it can, else
+// through a buffer; false when the target cannot take them, EReadError when the source has
+// fewer.
+bool CopyFile(int source, uint64_t size, int target) {
+  off_t in = 0;
+  while (static_cast<uint64_t>(in) < size) {
+    const size_t chunk = static_cast<size_t>(std::min<uint64_t>(size - in, kCopyChunk));
+    const ssize_t n =
+        RetryOnInterrupt([&] { return ::copy_file_range(source, &in, target, nullptr, chunk, 0); });
+    if (n > 0) continue;
+    if (n == 0) throw EReadError(msg::kReadError);  // the file is shorter than its stream
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    char buffer[64 * 1024];
+    while (static_cast<uint64_t>(in) < size) {
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(size - in, sizeof buffer));
+      const ssize_t got = RetryOnInterrupt([&] { return ::pread(source, buffer, want, in); });
+      if (got <= 0) throw EReadError(msg::kReadError);
+      if (!WriteAll(target, buffer, static_cast<size_t>(got))) return false;
+      in += got;
+    }
+  }
+  return true;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+bool CopyStream(TStream& stream, int target) {
+  stream.SetPosition(0);
+  char buffer[64 * 1024];
+  for (;;) {
+    const size_t n = stream.Read(buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (!WriteAll(target, buffer, n)) return false;
+  }
 }
+
+// Whether the stream is all of an unnamed file: such a file can simply be given the name.
+bool IsWholeUnnamedFile(THandleStream& stream) {
+  struct stat info {};
+  return ::fstat(stream.Handle(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 0 &&
+         info.st_size == stream.Size();
+}
+
+// Makes the directories' entries durable, each directory once. A file system that cannot sync
+// a directory (EINVAL) keeps its entries by other means.
+void SyncDirectories(std::span<TFlushEntry* const> batch) {
+  struct TSynced {
+    dev_t device;
+    ino_t inode;
+    int error;
+  };
+  std::vector<TSynced> synced;
+  for (TFlushEntry* entry : batch) {
+    struct stat info {};
+    if (::fstat(entry->directoryFd, &info) != 0) {
+      entry->error = errno;
+      continue;
+    }
+    auto same = std::find_if(synced.begin(), synced.end(), [&](const TSynced& s) {
+      return s.device == info.st_dev && s.inode == info.st_ino;
+    });
+    if (same == synced.end()) {
+      const int error = ::fsync(entry->directoryFd) == 0 || errno == EINVAL ? 0 : errno;
+      same = synced.insert(synced.end(), {info.st_dev, info.st_ino, error});
+    }
+    entry->error = same->error;
+  }
+}
+
+TFlushBatcher& Batcher() {
+  static TFlushBatcher batcher(SyncDirectories);
+  return batcher;
+}
+
+// Puts the file's data and its entry in the directory on disk. Each saver syncs its own file,
+// where the file system joins concurrent syncs into one commit; the directory is synced once
+// for all saves into it that are waiting by then.
+bool MakeDurable(int fd, int directoryFd) {
+  if (RetryOnInterrupt([&] { return ::fdatasync(fd); }) != 0) return false;
+  TFlushEntry entry{directoryFd};
+  Batcher().Await(entry);
+  return entry.error == 0;
+}
+
+// The directory of the save, open for the calls relative to it, closed with the save.
+class TDirectory {
+ public:
+  explicit TDirectory(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~TDirectory() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TDirectory(const TDirectory&) = delete;
+  TDirectory& operator=(const TDirectory&) = delete;
+  int Handle() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -100,26 +246,50 @@ void ConfigureStorageDirectory(const std::string& directory) {
   SetDriveDirectory('c', PrepareWritableDirectory(directory));
 }
 
+TDurability DurabilitySetting() {
+  const char* value = std::getenv(kDurabilityVariable);
+  const std::string_view text = value != nullptr ? value : "";
+  if (text.empty() || text == "full") return TDurability::dmFull;
+  if (text == "none") return TDurability::dmNone;
+  throw EConvertError(Format(msg::kDurabilityInvalid, {text}));
+}
+
+void ConfigureDurability(TDurability setting) {
+  durability.store(setting, std::memory_order_relaxed);
+}
+
 void SaveStreamToFile(std::string_view fileName, TStream& stream) {
   const std::string target = FileNameToHostPath(fileName, fmCreate);
   const std::string failure = Format(msg::kFCreateError, {fileName});
-  // Renaming over a directory would fail anyway; failing first keeps the temporary file out of
-  // the directory above it.
-  if (IsDirectory(target)) throw EFCreateError(failure, target);
-  const std::filesystem::path parent = std::filesystem::path(target).parent_path();
-  const std::string directory = parent.empty() ? "." : parent.string();
+  const std::filesystem::path path(target);
+  const std::string parent = path.parent_path().string();
+  const std::string name = path.filename().string();
+  const TDirectory directory(parent.empty() ? "." : parent);
+  if (directory.Handle() < 0) throw EFCreateError(failure, target);
+  const bool full = durability.load(std::memory_order_relaxed) == TDurability::dmFull;
 
-  TTemporaryFile temporary;
-  if (!temporary.Create(directory)) throw EFCreateError(failure, target);
-  stream.SetPosition(0);
-  char buffer[64 * 1024];
-  for (;;) {
-    const size_t n = stream.Read(buffer, sizeof buffer);
-    if (n == 0) break;
-    if (!temporary.Write(buffer, n)) throw EFCreateError(failure, target);
+  auto* handle = dynamic_cast<THandleStream*>(&stream);
+  TNewFile adopted(directory.Handle());
+  bool linked = false;
+  if (handle != nullptr && IsWholeUnnamedFile(*handle)) {
+    adopted.Adopt(handle->Handle());
+    linked = adopted.PlaceAs(name.c_str());
   }
-  if (!temporary.CommitAs(target)) throw EFCreateError(failure, target);
-  SyncDirectory(directory);
+  // Otherwise, or where the unnamed file cannot be linked here (another file system), a copy.
+  TNewFile created(directory.Handle());
+  if (!linked) {
+    if (!created.Create()) throw EFCreateError(failure, target);
+    const bool written = handle != nullptr
+                             ? CopyFile(handle->Handle(), handle->Size(), created.Handle())
+                             : CopyStream(stream, created.Handle());
+    if (!written) throw EFCreateError(failure, target);
+    // Written back from now on, the data are on their way before the name is given, and the
+    // sync below has less left to wait for.
+    if (full) ::sync_file_range(created.Handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (!created.PlaceAs(name.c_str())) throw EFCreateError(failure, target);
+  }
+  if (full && !MakeDurable(linked ? handle->Handle() : created.Handle(), directory.Handle()))
+    throw EFCreateError(failure, target);
 }
 
 }  // namespace qs

@@ -22,6 +22,8 @@ inline constexpr const char* kFOpenError = "Cannot open file %s";
 inline constexpr const char* kFCreateError = "Cannot create file %s";
 inline constexpr const char* kCreateDirError = "Unable to create directory %s (%s)";
 inline constexpr const char* kDirNotWritable = "Directory %s is not writable (%s)";
+inline constexpr const char* kDurabilityInvalid =
+    "QUILLSTEAD_DURABILITY must be full or none, not %s";
 inline constexpr const char* kReadError = "Stream read error";
 inline constexpr const char* kWriteError = "Stream write error";
 inline constexpr const char* kInvalidImage = "Invalid stream format";

@@ -265,6 +265,8 @@ TEST(ExtensionLibraryStartTest, ABadSettingRefusesTheLoadWithItsName) {
        "EFCreateError: The storage directory (QUILLSTEAD_STORAGE) cannot be used: Unable to "
        "create directory " +
            plainFile + "/drive_c (Not a directory)\n"},
+      {"QUILLSTEAD_DURABILITY", "fsync",
+       "EConvertError: QUILLSTEAD_DURABILITY must be full or none, not fsync\n"},
       {"QUILLSTEAD_STORAGE", "/sys",
        "The storage directory (QUILLSTEAD_STORAGE) cannot be used: Directory /sys is not "
        "writable ("},
