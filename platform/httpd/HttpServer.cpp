@@ -37,8 +37,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// File parts up to this size stay in memory with the rest of a multipart body; larger ones go to
-// unnamed files as they arrive.
+// File parts up to this size would stay in memory with the rest of a multipart body. None do: the
+// storage writes a file from memory into an unnamed file of its own anyway, and 10 KiB uploads
+// took no less server time that way, durable ones more.
 constexpr uint64_t kMemoryFileBytes = 0;
 
 enum class Route { kHandler, kClientFile, kNotFound, kBadRequest };
