@@ -81,7 +81,7 @@ void MultipartSpool::PartData(std::string_view bytes) {
   if (part.file) {
     part.file.Append(bytes);
     fileBytes_ += bytes.size();
-  } else if (!part.fileName) {
+  } else if (!part.fileName || files_ == settings_.maxFiles) {
     ToRest(bytes);
   } else if (pending_.size() + bytes.size() <= settings_.memoryFileBytes) {
     pending_.append(bytes);
@@ -117,6 +117,7 @@ void MultipartSpool::KeepPending() {
 void MultipartSpool::ToFile() {
   SpooledPart& part = *current_;
   part.file = UnnamedFile(settings_.directory, settings_.pacedWriteBack);
+  ++files_;
   part.offset = rest_->Size();
   part.file.Append(pending_);
   part.size = pending_.size();

@@ -33,6 +33,9 @@ struct MultipartSettings {
   // File parts of up to this many bytes stay with the other bytes, in memory; zero sends every
   // file part with data to a file.
   uint64_t memoryFileBytes = 0;
+  // Files one body may open; the data of further file parts stay with the other bytes, so that
+  // a body of many tiny files cannot take the process's descriptors.
+  size_t maxFiles = 16;
 };
 
 // One whole part of the body.
@@ -102,6 +105,7 @@ class MultipartSpool {
   std::optional<SpooledPart> cutShort_;  // the part the body ended inside: its data still count
   std::vector<FilePiece> pieces_;        // after Finish
   uint64_t fileBytes_ = 0;
+  size_t files_ = 0;  // opened
   bool complete_ = false;
 };
 

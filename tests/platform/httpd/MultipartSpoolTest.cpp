@@ -144,6 +144,29 @@ TEST_F(MultipartSpoolTest, AFileOfManyWriteBackStepsIsWrittenOnce) {
   EXPECT_EQ(Rebuilt(body), raw);
 }
 
+TEST_F(MultipartSpoolTest, FilesBeyondTheBoundStayWithTheRest) {
+  std::string raw;
+  for (int i = 0; i < 20; ++i) {
+    raw += "--b\r\nContent-Disposition: form-data; name=\"f\"; filename=\"" + std::to_string(i) +
+           "\"\r\n\r\ndata " + std::to_string(i) + "\r\n";
+  }
+  raw += "--b--\r\n";
+  MultipartSettings settings{"b", directory_, false, 0};
+  settings.maxFiles = 16;
+  RequestBody body(1 << 20, directory_, settings);
+  body.Append(raw);
+  body.Finish();
+  const std::vector<SpooledPart>& parts = body.Multipart()->Parts();
+  ASSERT_EQ(parts.size(), 20u);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_EQ(static_cast<bool>(parts[i].file), i < 16) << i;
+    EXPECT_EQ(parts[i].file ? FileData(parts[i])
+                            : std::string(MultipartSpool::Data(parts[i], body.Rest())),
+              "data " + std::to_string(i));
+  }
+  EXPECT_EQ(Rebuilt(body), raw);
+}
+
 TEST_F(MultipartSpoolTest, AFileThatCannotBeMadeIsAnError) {
   RequestBody body(1 << 20, directory_, {"x", directory_ / "missing", false, 0});
   EXPECT_THROW(
