@@ -1,7 +1,10 @@
 #include "platform/rtl/AtomicFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FilePaths.h"
+#include "platform/rtl/HandleStream.h"
 #include "tests/support/ErrorMessage.h"
 
 namespace qs {
@@ -30,6 +34,37 @@ class TFailingStream : public TStringStream {
     if (Position() > 0) throw EReadError("Stream read error");
     return TStringStream::Read(buffer, std::min<size_t>(count, 3));
   }
+};
+
+// A stream whose process is killed while it is being saved, after some bytes went out.
+class TKilledStream : public TStringStream {
+ public:
+  using TStringStream::TStringStream;
+  size_t Read(void* buffer, size_t count) override {
+    if (Position() > 0) ::raise(SIGKILL);
+    return TStringStream::Read(buffer, std::min<size_t>(count, 3));
+  }
+};
+
+// An open file holding the bytes, closed with it: unnamed in the directory, or under a name.
+class TOpenFile {
+ public:
+  TOpenFile(const fs::path& directory, const std::string& data, const char* name = nullptr)
+      : fd_(name == nullptr ? ::open(directory.c_str(), O_TMPFILE | O_RDWR, 0644)
+                            : ::open((directory / name).c_str(), O_CREAT | O_RDWR, 0644)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_EQ(::write(fd_, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  }
+  ~TOpenFile() { ::close(fd_); }
+  int Handle() const { return fd_; }
+  ino_t Inode() const {
+    struct stat info {};
+    ::fstat(fd_, &info);
+    return info.st_ino;
+  }
+
+ private:
+  int fd_;
 };
 
 // Drive c mapped to a fresh directory per test.
@@ -166,6 +201,88 @@ TEST_F(AtomicFileTest, ReadOnlyDirectoryKeepsTheOldFile) {
   EXPECT_EQ(Names(), std::set<std::string>{"a.txt"});
 }
 
+// A process killed in the middle of a save leaves no name behind that holds part of the file.
+TEST_F(AtomicFileTest, AKilledSaveLeavesTheOldFileAndNoOther) {
+  Put(drive_ / "a.txt", "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TKilledStream data("new content");
+    SaveStreamToFile("c:\\a.txt", data);
+    SaveStreamToFile("c:\\b.txt", data);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(Contents(drive_ / "a.txt"), "old");
+  EXPECT_EQ(Names(), std::set<std::string>{"a.txt"});
+}
+
+// An unnamed file that holds exactly the stream's bytes becomes the stored file itself, under
+// a new name or over an old file; any other file behind a handle stream is copied.
+TEST_F(AtomicFileTest, AWholeUnnamedFileIsLinkedAndAnyOtherCopied) {
+  const std::string data = "unnamed upload bytes";
+  {
+    TOpenFile unnamed(drive_, data);
+    THandleStream stream(unnamed.Handle(), data.size());
+    SaveStreamToFile("c:\\new.bin", stream);
+    EXPECT_EQ(fs::hard_link_count(drive_ / "new.bin"), 1u);
+    struct stat info {};
+    ASSERT_EQ(::stat((drive_ / "new.bin").c_str(), &info), 0);
+    EXPECT_EQ(info.st_ino, unnamed.Inode());
+  }
+  Put(drive_ / "old.bin", "old");
+  {
+    TOpenFile unnamed(drive_, data);
+    THandleStream stream(unnamed.Handle(), data.size());
+    SaveStreamToFile("c:\\old.bin", stream);
+    struct stat info {};
+    ASSERT_EQ(::stat((drive_ / "old.bin").c_str(), &info), 0);
+    EXPECT_EQ(info.st_ino, unnamed.Inode());
+    // Linked once, the file is no longer unnamed: a second save of it is a copy.
+    SaveStreamToFile("c:\\again.bin", stream);
+    ASSERT_EQ(::stat((drive_ / "again.bin").c_str(), &info), 0);
+    EXPECT_NE(info.st_ino, unnamed.Inode());
+  }
+  {
+    TOpenFile longer(drive_, data + " and more");
+    THandleStream stream(longer.Handle(), data.size());
+    SaveStreamToFile("c:\\part.bin", stream);
+  }
+  EXPECT_EQ(Contents(drive_ / "new.bin"), data);
+  EXPECT_EQ(Contents(drive_ / "old.bin"), data);
+  EXPECT_EQ(Contents(drive_ / "again.bin"), data);
+  EXPECT_EQ(Contents(drive_ / "part.bin"), data);
+  EXPECT_EQ(Names(), (std::set<std::string>{"again.bin", "new.bin", "old.bin", "part.bin"}));
+}
+
+// An unnamed file on another file system cannot be linked here: it is copied.
+TEST_F(AtomicFileTest, AnUnnamedFileElsewhereIsCopied) {
+  struct stat shm {
+  }, drive{};
+  if (::stat("/dev/shm", &shm) != 0 || ::stat(drive_.c_str(), &drive) != 0 ||
+      shm.st_dev == drive.st_dev)
+    GTEST_SKIP() << "no /dev/shm on a file system of its own";
+  const std::string data(100000, 'e');
+  TOpenFile unnamed("/dev/shm", data);
+  THandleStream stream(unnamed.Handle(), data.size());
+  SaveStreamToFile("c:\\copied.bin", stream);
+  EXPECT_TRUE(Contents(drive_ / "copied.bin") == data);
+}
+
+// A file shorter than its stream is the stream's fault, and nothing is stored.
+TEST_F(AtomicFileTest, AHandleStreamOverAShorterFileFailsAsAStream) {
+  Put(drive_ / "a.txt", "old");
+  for (const char* name : {static_cast<const char*>(nullptr), "source.bin"}) {
+    TOpenFile shorter(root_, "short", name);
+    THandleStream stream(shorter.Handle(), 100);
+    EXPECT_THROW(SaveStreamToFile("c:\\a.txt", stream), EReadError);
+  }
+  EXPECT_EQ(Contents(drive_ / "a.txt"), "old");
+  EXPECT_EQ(Names(), std::set<std::string>{"a.txt"});
+}
+
 TEST_F(AtomicFileTest, StorageDirectoryIsCreatedAndMappedToDriveC) {
   const fs::path storage = root_ / "deep" / "store";
   ConfigureStorageDirectory((storage / "").string());
@@ -216,6 +333,29 @@ TEST(StorageDirectorySetting, EnvironmentOrDefault) {
     ::setenv("QUILLSTEAD_STORAGE", saved->c_str(), 1);
   } else {
     ::unsetenv("QUILLSTEAD_STORAGE");
+  }
+}
+
+TEST(DurabilitySetting, FullByDefaultNoneOnRequestAnythingElseRefused) {
+  const char* old = std::getenv("QUILLSTEAD_DURABILITY");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  ::unsetenv("QUILLSTEAD_DURABILITY");
+  EXPECT_EQ(DurabilitySetting(), TDurability::dmFull);
+  for (const char* value : {"", "full"}) {
+    ::setenv("QUILLSTEAD_DURABILITY", value, 1);
+    EXPECT_EQ(DurabilitySetting(), TDurability::dmFull) << value;
+  }
+  ::setenv("QUILLSTEAD_DURABILITY", "none", 1);
+  EXPECT_EQ(DurabilitySetting(), TDurability::dmNone);
+  for (const char* value : {"Full", "off", "none "}) {
+    ::setenv("QUILLSTEAD_DURABILITY", value, 1);
+    EXPECT_EQ(test::ErrorMessageOf<EConvertError>([] { DurabilitySetting(); }),
+              std::string("QUILLSTEAD_DURABILITY must be full or none, not ") + value);
+  }
+  if (saved) {
+    ::setenv("QUILLSTEAD_DURABILITY", saved->c_str(), 1);
+  } else {
+    ::unsetenv("QUILLSTEAD_DURABILITY");
   }
 }
 
