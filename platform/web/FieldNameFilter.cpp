@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <optional>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/web/HTTPEncoding.h"
@@ -23,25 +22,36 @@ uint64_t HashStep(uint64_t hash, char c) {
   return (hash ^ static_cast<unsigned char>(UpCase(c))) * kFnvPrime;
 }
 
-// The hash of the field's name (the decoded text before its first "="); none when it has none.
-std::optional<uint64_t> NameHash(std::string_view field, bool decode) {
-  const void* equals = std::memchr(field.data(), '=', field.size());
+// What the start of a field tells of its name.
+struct TNameHash {
+  enum { kHash, kNone, kLong } kind;
+  uint64_t hash = 0;
+};
+
+// The hash of the field's name (the decoded text before its first "="), read from the field's
+// first kNameScanBytes only.
+TNameHash NameHash(std::string_view field, bool decode) {
+  const std::string_view head = field.substr(0, TFieldNameFilter::kNameScanBytes);
+  const auto ranOn = [&] {
+    return field.size() > head.size() ? TNameHash{TNameHash::kLong} : TNameHash{TNameHash::kNone};
+  };
+  const void* equals = std::memchr(head.data(), '=', head.size());
   const std::string_view before =
-      field.substr(0, equals ? static_cast<const char*>(equals) - field.data() : field.size());
+      head.substr(0, equals ? static_cast<const char*>(equals) - head.data() : head.size());
   uint64_t hash = kFnvOffset;
   // Most names need no decoding, and memchr tells quickly.
   if (!decode || (std::memchr(before.data(), '%', before.size()) == nullptr &&
                   std::memchr(before.data(), '+', before.size()) == nullptr)) {
-    if (equals == nullptr) return std::nullopt;
+    if (equals == nullptr) return ranOn();
     for (char c : before) hash = HashStep(hash, c);
-    return hash;
+    return {TNameHash::kHash, hash};
   }
-  for (size_t pos = 0; pos < field.size();) {
+  for (size_t pos = 0; pos < head.size();) {
     const char c = HTTPDecodeNext(field, pos);
-    if (c == '=') return hash;
+    if (c == '=') return {TNameHash::kHash, hash};
     hash = HashStep(hash, c);
   }
-  return std::nullopt;
+  return ranOn();
 }
 
 // A name sets three bits of one word, so that noting or asking costs one memory access: the
@@ -61,11 +71,14 @@ TFieldNameFilter::TFieldNameFilter(size_t textSize, bool decode) : decode_(decod
 }
 
 void TFieldNameFilter::Add(std::string_view field) {
-  if (const std::optional<uint64_t> hash = NameHash(field, decode_))
-    words_[Word(*hash)] |= Bits(*hash);
+  const TNameHash name = NameHash(field, decode_);
+  if (name.kind == TNameHash::kHash) words_[Word(name.hash)] |= Bits(name.hash);
+  longNames_ |= name.kind == TNameHash::kLong;
 }
 
 bool TFieldNameFilter::MayHold(std::string_view name) const {
+  // A name that ran on decodes to at least a third of the bytes read for it.
+  if (longNames_ && name.size() >= kNameScanBytes / 3) return true;
   uint64_t hash = kFnvOffset;
   for (char c : name) hash = HashStep(hash, c);
   return (words_[Word(hash)] & Bits(hash)) == Bits(hash);

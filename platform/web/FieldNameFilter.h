@@ -19,16 +19,22 @@ class TFieldNameFilter {
   // set; names compare as CompareText. Memory: a bit per 8 bytes of text, at most 8 MiB.
   TFieldNameFilter(size_t textSize, bool decode);
 
-  // Notes the name of the field, if it has one.
+  // Notes the name of the field, if it has one. Reads at most the field's first
+  // kNameScanBytes: a name that runs on beyond them is only noted as long.
   void Add(std::string_view field);
   // False when no field added has that name; true when one may have it.
   bool MayHold(std::string_view name) const;
+
+  // The bytes of a field read for its name, so that a field of a hundred megabytes, whose
+  // memory the cutting gave back, is not read again whole.
+  static constexpr size_t kNameScanBytes = 1024;
 
  private:
   // The word of the filter that a name's hash falls into.
   size_t Word(uint64_t hash) const;
 
   bool decode_;
+  bool longNames_ = false;       // whether a field's name ran on beyond kNameScanBytes
   std::vector<uint64_t> words_;  // a power of two of them
 };
 

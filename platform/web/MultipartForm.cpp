@@ -22,7 +22,7 @@ constexpr bool IsSpaceOrTab(char c) {
 
 bool IsBoundaryChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-         std::strchr("'()+_,-./:=? ", c) != nullptr;
+         (c != '\0' && std::strchr("'()+_,-./:=? ", c) != nullptr);
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -132,7 +132,7 @@ class TFormCollector : public IMultipartSink {
   std::string_view body_;
   TMultipartForm& form_;
   TMultipartPart current_;
-  size_t start_ = 0;   // the current part's data
+  size_t start_ = 0;  // the current part's data
   size_t end_ = 0;
   size_t offset_ = 0;  // of the next byte handed over
 };

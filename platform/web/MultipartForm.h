@@ -42,6 +42,7 @@ struct TMultipartPartHead {
 
 // One part of a form.
 struct TMultipartPart {
+  // As in TMultipartPartHead.
   std::string name;
   std::optional<std::string> fileName;
   std::string contentType;

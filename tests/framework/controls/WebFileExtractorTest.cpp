@@ -1,6 +1,8 @@
 #include "framework/controls/WebFileExtractor.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/HandleStream.h"
 #include "platform/rtl/ReleasableMemory.h"
 #include "platform/web/TestWeb.h"
 #include "platform/web/WebContext.h"
@@ -256,6 +259,39 @@ TEST_F(WebFileExtractorTest, WebFileReadsTheBodyInPlaceAndCanBeMadeAgain) {
     const char* memory = reinterpret_cast<const char*>(view->Memory());
     EXPECT_TRUE(memory >= content.data() && memory < content.data() + content.size());
   }
+}
+
+// A host that parsed the body itself and keeps a file's bytes in a file of its own.
+class THostFormRequest : public TTestWebRequest {
+ public:
+  const TMultipartForm* MultipartForm() override { return &form_; }
+  TMultipartForm form_;
+};
+
+TEST_F(WebFileExtractorTest, AFileTheHostKeepsIsReadFromItsDescriptor) {
+  const std::string data = "bytes\0kept by the host"s;
+  const int fd = ::memfd_create("part", 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  THostFormRequest request;
+  request.SetMethod("POST");
+  request.SetBody("not read");
+  request.form_.complete = true;
+  request.form_.parts.push_back({"F", "C:\\x\\host.bin", "", {}, fd, data.size()});
+
+  TWebFile file("F", &request);
+  EXPECT_EQ(file.FileName(), "host.bin");
+  auto* stream = dynamic_cast<THandleStream*>(file.Stream());
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(stream->Handle(), fd);
+  EXPECT_EQ(stream->Position(), static_cast<int64_t>(data.size()));
+  EXPECT_EQ(stream->Size(), static_cast<int64_t>(data.size()));
+
+  TStringStream copy("");
+  std::string fileName;
+  TWebFileExtractor::Extract("F", &request, copy, fileName);
+  EXPECT_EQ(copy.DataString(), data);
+  ::close(fd);
 }
 
 TEST_F(WebFileExtractorTest, NoRequestMeansTheCurrentOne) {

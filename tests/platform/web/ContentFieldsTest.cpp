@@ -208,6 +208,23 @@ TEST(ContentFields, ScanningGivesBackWhatItPassed) {
   EXPECT_EQ(std::count(covered.begin(), covered.end(), true), 3 * kReleaseStep);
 }
 
+// A large text whose names run on past what the name filter reads of a field: lookups of long
+// names still find them (plain and encoded), short ones are still told apart.
+TEST(ContentFields, LongNamesInALargeTextAreFound) {
+  const std::string longName(5000, 'n');
+  const std::string encodedName = "%6E" + std::string(1500, 'n');  // decodes to 1501 'n's
+  std::string text = "a=1&" + longName + "=v&" + encodedName + "=w&" + std::string(3000, 'z');
+  text += "&" + std::string(THTTPFieldList::kFilteredText, 'x') + "&b=2";
+  THTTPFieldList fields(text, "&", "");
+  EXPECT_EQ(fields.Values(longName), "v");
+  EXPECT_EQ(fields.Values(std::string(1501, 'n')), "w");
+  EXPECT_EQ(fields.IndexOfName(std::string(4999, 'n')), -1);
+  EXPECT_EQ(fields.IndexOfName(std::string(3000, 'z')), -1);  // no "=": no name
+  EXPECT_EQ(fields.Values("a"), "1");
+  EXPECT_EQ(fields.Values("b"), "2");
+  EXPECT_EQ(fields.IndexOfName("__FORMNAME"), -1);
+}
+
 TEST(ContentFields, OfTheRequestAreTheLazyList) {
   TTestWebRequest request;
   request.SetBody("a=1&b=2");

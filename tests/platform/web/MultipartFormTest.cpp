@@ -282,11 +282,12 @@ INSTANTIATE_TEST_SUITE_P(Table, MultipartFormBodies, ::testing::ValuesIn(Cases()
                          });
 
 TEST(MultipartReader, TellsTheSinkWhatIsDataAndWhatIsFraming) {
-  EXPECT_EQ(FeedWhole("b",
-                      "pre\r\n--b\r\nContent-Disposition: form-data; name=\"F\"\r\n\r\n"
-                      "v\r\n\r\n--b--\r\nepi"),
-            "|F:pre\r\n--b\r\nContent-Disposition: form-data; name=\"F\"\r\n\r\n"
-            "<begin name=F file=(none) type=>|D:v\r\n|F:\r\n--b--<end>|F:\r\nepi|complete=1 error=0");
+  EXPECT_EQ(
+      FeedWhole("b",
+                "pre\r\n--b\r\nContent-Disposition: form-data; name=\"F\"\r\n\r\n"
+                "v\r\n\r\n--b--\r\nepi"),
+      "|F:pre\r\n--b\r\nContent-Disposition: form-data; name=\"F\"\r\n\r\n"
+      "<begin name=F file=(none) type=>|D:v\r\n|F:\r\n--b--<end>|F:\r\nepi|complete=1 error=0");
 }
 
 TEST(MultipartReader, BoundsItsPartsAndKeepsEveryByteAfterAnError) {
@@ -367,6 +368,7 @@ TEST(MultipartBoundary, OfContentTypes) {
       {"multipart/form-data; boundary=\"\"", std::nullopt},
       {"multipart/form-data; boundary=a*b", std::nullopt},
       {"multipart/form-data; boundary=\"a\rb\"", std::nullopt},
+      {"multipart/form-data; boundary=\"a\0b\""s, std::nullopt},
       {"multipart/form-data", std::nullopt},
       {"multipart/mixed; boundary=x", std::nullopt},
       {"application/x-www-form-urlencoded; boundary=x", std::nullopt},
