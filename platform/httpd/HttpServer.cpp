@@ -31,11 +31,17 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/WritableDirectory.h"
 #include "platform/web/HTTPDates.h"
+#include "platform/web/MultipartForm.h"
 
 namespace qs {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// File parts up to this size would stay in memory with the rest of a multipart body. None do: the
+// storage writes a file from memory into an unnamed file of its own anyway, and 10 KiB uploads
+// took no less server time that way, durable ones more.
+constexpr uint64_t kMemoryFileBytes = 0;
 
 enum class Route { kHandler, kClientFile, kNotFound, kBadRequest };
 
@@ -137,6 +143,12 @@ std::filesystem::path SpoolDirectory(const HttpSettings& settings) {
   return tmp && *tmp ? tmp : "/tmp";
 }
 
+// Where the file parts of multipart bodies are written: on the storage's file system, so that
+// storing one is a link.
+std::filesystem::path UploadDirectory(const HttpSettings& settings) {
+  return settings.storageDirectory.empty() ? SpoolDirectory(settings) : settings.storageDirectory;
+}
+
 }  // namespace
 
 class HttpServer::Core {
@@ -145,7 +157,8 @@ class HttpServer::Core {
       : settings_(std::move(settings)),
         handler_(handler),
         clientFiles_(settings_.clientFilesDirectory),
-        spoolDirectory_(SpoolDirectory(settings_)) {}
+        spoolDirectory_(SpoolDirectory(settings_)),
+        uploadDirectory_(UploadDirectory(settings_)) {}
   ~Core() { Stop(); }
 
   void Start();
@@ -168,6 +181,9 @@ class HttpServer::Core {
 
  private:
   MHD_Result ReadHeader(RequestState& state, const char* method, const char* version);
+  // An empty body for the request to the handler: parsed as it arrives when it is a multipart
+  // form.
+  RequestBody NewBody(const HttpRequest& request, uint64_t expected) const;
   // False when the connection is to be closed: a refused body goes on too long.
   bool ReadBody(RequestState& state, std::string_view data);
   MHD_Result Dispatch(RequestState& state);
@@ -183,6 +199,7 @@ class HttpServer::Core {
   HttpHandler& handler_;
   const ClientFiles clientFiles_;
   const std::filesystem::path spoolDirectory_;
+  const std::filesystem::path uploadDirectory_;
   uint16_t port_ = 0;
   std::unique_ptr<WorkerPool> pool_;
   QuickCalls quickCalls_{kQuickCall};
@@ -290,6 +307,12 @@ void HttpServer::Core::Start() {
     PrepareWritableDirectory(spoolDirectory_.string());
   } catch (const EFCreateError& e) {
     throw EHttpServerError(Format(msg::kHttpSpoolUnusable, {e.Message()}));
+  }
+  // So would a storage directory for the file parts of uploads.
+  try {
+    PrepareWritableDirectory(uploadDirectory_.string());
+  } catch (const EFCreateError& e) {
+    throw EHttpServerError(Format(msg::kHttpStorageUnusable, {e.Message()}));
   }
   if (!settings_.clientFilesDirectory.empty() && !clientFiles_.Available()) {
     WriteLogLine(Format(msg::kHttpNoClientFiles, {settings_.clientFilesDirectory.string()}));
@@ -445,13 +468,23 @@ MHD_Result HttpServer::Core::ReadHeader(RequestState& state, const char* method,
   }
   if (state.route == Route::kHandler) {
     try {
-      request.body = RequestBody(settings_.memoryBodyBytes, spoolDirectory_, expected);
+      request.body = NewBody(request, expected);
     } catch (const Exception& e) {
       WriteLogLine(e.Message());
       state.bodyFailed = true;
     }
   }
   return MHD_YES;
+}
+
+RequestBody HttpServer::Core::NewBody(const HttpRequest& request, uint64_t expected) const {
+  const std::string* contentType = request.Header(MHD_HTTP_HEADER_CONTENT_TYPE);
+  std::optional<std::string> boundary =
+      contentType ? MultipartBoundary(*contentType) : std::nullopt;
+  if (!boundary) return RequestBody(settings_.memoryBodyBytes, spoolDirectory_, expected);
+  return RequestBody(settings_.memoryBodyBytes, spoolDirectory_,
+                     {std::move(*boundary), uploadDirectory_,
+                      settings_.durability == Durability::kFull, kMemoryFileBytes});
 }
 
 bool HttpServer::Core::ReadBody(RequestState& state, std::string_view data) {

@@ -6,6 +6,10 @@
 
 namespace qs {
 
+const char* DurabilityName(Durability durability) {
+  return durability == Durability::kFull ? "full" : "none";
+}
+
 void ValidateHttpSettings(const HttpSettings& settings) {
   const std::string& script = settings.scriptName;
   if (script.size() < 2 || script.front() != '/' || script.back() == '/') {

@@ -15,6 +15,15 @@
 
 namespace qs {
 
+// Whether an upload is on disk before it is answered.
+enum class Durability {
+  kFull,  // the stored file and its directory entry are synced first
+  kNone,  // nothing is synced: the system writes it back in its own time
+};
+
+// The setting's name as options and the extension read it: "full", "none".
+const char* DurabilityName(Durability durability);
+
 // The defaults of HttpSettings, by name.
 namespace http_defaults {
 inline constexpr const char* kHost = "127.0.0.1";
@@ -33,6 +42,7 @@ inline constexpr unsigned kPollThreads = 2;
 // As many calls at once as the extension has module lists in its pool.
 inline constexpr unsigned kWorkerThreads = 32;
 inline constexpr std::chrono::milliseconds kShutdownGrace{10000};
+inline constexpr Durability kDurability = Durability::kFull;
 }  // namespace http_defaults
 
 struct HttpSettings {
@@ -65,8 +75,15 @@ struct HttpSettings {
   // missing and refuses to start when it takes no file.
   std::filesystem::path spoolDirectory;
   // Directory the extension stores uploaded files in, handed to it as QUILLSTEAD_STORAGE in the
-  // process environment before it is loaded; empty leaves that variable as it is.
+  // process environment before it is loaded; empty leaves that variable as it is. The data of
+  // the file parts of multipart/form-data bodies are written into unnamed files here (in the
+  // spool directory when it is empty), so that storing one is a link, not a copy.
   std::filesystem::path storageDirectory;
+  // Whether uploads are on disk before they are answered (no unit): with kFull (the default)
+  // the file parts' data are written back as they arrive, so that the final sync is short, and
+  // the extension, told through QUILLSTEAD_DURABILITY, syncs each stored file and its directory
+  // entry before it answers; kNone syncs nothing.
+  Durability durability = http_defaults::kDurability;
   // A connection that sends or takes nothing for this long is closed (requests being served do
   // not count); zero never closes one.
   std::chrono::seconds clientTimeout = http_defaults::kClientTimeout;

@@ -4,7 +4,9 @@
 
 #include "platform/httpd/IsapiHeaders.h"
 #include "platform/httpd/URLPaths.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace qs {
@@ -58,11 +60,13 @@ IsapiCall::IsapiCall(std::shared_ptr<HttpExchange> exchange, const IsapiSite& si
   ecb_.lpszPathInfo = pathInfo_.data();
   ecb_.lpszPathTranslated = pathTranslated_.data();
   ecb_.lpszContentType = contentType_.data();
-  std::string_view body = request.body.View();
-  ecb_.cbTotalBytes = static_cast<DWORD>(body.size());
-  ecb_.cbAvailable = ecb_.cbTotalBytes;
+  std::string_view preRead = request.body.View();
+  ecb_.cbTotalBytes = static_cast<DWORD>(request.body.Size());
+  ecb_.cbAvailable = static_cast<DWORD>(preRead.size());
+  readOffset_ = preRead.size();
   // The request's own bytes: in memory or a private mapping, both writable, so no copy.
-  ecb_.lpbData = body.empty() ? noBody_ : reinterpret_cast<LPBYTE>(const_cast<char*>(body.data()));
+  ecb_.lpbData =
+      preRead.empty() ? noBody_ : reinterpret_cast<LPBYTE>(const_cast<char*>(preRead.data()));
   ecb_.GetServerVariable = &GetServerVariableCallback;
   ecb_.WriteClient = &WriteClientCallback;
   ecb_.ReadClient = &ReadClientCallback;
@@ -102,11 +106,8 @@ BOOL IsapiCall::WriteClientCallback(HCONN connection, LPVOID buffer, LPDWORD byt
   return CallOf(connection).Write(buffer, bytes, flags);
 }
 
-BOOL IsapiCall::ReadClientCallback(HCONN, LPVOID, LPDWORD size) {
-  // The whole body was handed over as pre-read data: nothing is left to read.
-  if (!size) return Fail(ERROR_INVALID_PARAMETER);
-  *size = 0;
-  return TRUE;
+BOOL IsapiCall::ReadClientCallback(HCONN connection, LPVOID buffer, LPDWORD size) {
+  return CallOf(connection).Read(buffer, size);
 }
 
 BOOL IsapiCall::ServerSupportCallback(HCONN connection, DWORD request, LPVOID buffer, LPDWORD size,
@@ -129,6 +130,47 @@ BOOL IsapiCall::Write(const void* buffer, DWORD* bytes, DWORD flags) {
   std::lock_guard lock(mutex_);
   if (phase_ == Phase::kFinished) return Fail(ERROR_INVALID_PARAMETER);
   body_.append(static_cast<const char*>(buffer), *bytes);
+  return TRUE;
+}
+
+BOOL IsapiCall::Read(void* buffer, DWORD* size) {
+  if (!size || (!buffer && *size > 0)) return Fail(ERROR_INVALID_PARAMETER);
+  try {
+    size_t got = exchange_->Request().body.Read(readOffset_, static_cast<char*>(buffer), *size);
+    readOffset_ += got;
+    *size = static_cast<DWORD>(got);
+    return TRUE;
+  } catch (const Exception& e) {
+    WriteLogLine(e.Message());
+    return Fail(ERROR_READ_FAULT);
+  }
+}
+
+BOOL IsapiCall::DescribeMultipartForm(HSE_MULTIPART_FORM* form) {
+  if (!form) return Fail(ERROR_INVALID_PARAMETER);
+  const RequestBody& body = exchange_->Request().body;
+  const MultipartSpool* spool = body.Multipart();
+  if (!spool) return Fail(ERROR_NOT_SUPPORTED);
+  std::call_once(partTableMade_, [&] {
+    for (const SpooledPart& part : spool->Parts()) {
+      HSE_MULTIPART_PART& entry = partTable_.emplace_back();
+      entry.pszName = part.name.data();
+      entry.cchName = static_cast<DWORD>(part.name.size());
+      entry.pszFileName = part.fileName ? part.fileName->data() : nullptr;
+      entry.cchFileName = part.fileName ? static_cast<DWORD>(part.fileName->size()) : 0;
+      entry.pszContentType = part.contentType.data();
+      entry.cchContentType = static_cast<DWORD>(part.contentType.size());
+      entry.hFile = part.file.Handle();
+      entry.pbData =
+          part.file
+              ? nullptr
+              : reinterpret_cast<const uint8_t*>(MultipartSpool::Data(part, body.Rest()).data());
+      entry.cbData = part.size;
+    }
+  });
+  form->pParts = partTable_.data();
+  form->cParts = static_cast<DWORD>(partTable_.size());
+  form->fComplete = spool->Complete() ? TRUE : FALSE;
   return TRUE;
 }
 
@@ -159,6 +201,8 @@ BOOL IsapiCall::Support(DWORD request, void* buffer, DWORD* size, DWORD* dataTyp
     case HSE_REQ_MAP_URL_TO_PATH:
       if (!buffer || !size) return Fail(ERROR_INVALID_PARAMETER);
       return MapURLToPath(static_cast<char*>(buffer), size);
+    case HSE_REQ_GET_MULTIPART_FORM:
+      return DescribeMultipartForm(static_cast<HSE_MULTIPART_FORM*>(buffer));
     case HSE_REQ_RELEASE_PRE_READ: {
       if (!buffer) return Fail(ERROR_INVALID_PARAMETER);
       const auto& range = *static_cast<const HSE_PRE_READ_RANGE*>(buffer);

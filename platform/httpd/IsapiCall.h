@@ -6,11 +6,13 @@
 //   DWORD status = extension.HttpExtensionProc(call->ControlBlock());
 //   if (call->Returned(status)) KeepUntilShutdown(call);   // pending
 //
-// The body is handed over whole as pre-read data: cbAvailable == cbTotalBytes, lpbData points
-// at the request's bytes (in memory or mapped, writable, never copied) and ReadClient reads 0
-// bytes. Without HSE_REQ_SEND_RESPONSE_HEADER the response has the control block's
-// dwHttpStatusCode and no headers. HSE_STATUS_ERROR (or an unknown status) closes the
-// connection after what the extension sent, or answers 500 if it sent nothing.
+// The body's bytes that lie in memory are handed over as pre-read data: lpbData points at the
+// request's bytes (in memory or mapped, writable, never copied), all of the body but for a
+// multipart form, whose file data wait in unnamed files; ReadClient gives the rest, rebuilt
+// byte for byte, so cbTotalBytes is always the body as sent. HSE_REQ_GET_MULTIPART_FORM hands
+// such a form's parts over without reading it again. Without HSE_REQ_SEND_RESPONSE_HEADER the
+// response has the control block's dwHttpStatusCode and no headers. HSE_STATUS_ERROR (or an unknown
+// status) closes the connection after what the extension sent, or answers 500 if it sent nothing.
 #pragma once
 
 #include <memory>
@@ -53,7 +55,9 @@ class IsapiCall : public std::enable_shared_from_this<IsapiCall> {
 
   BOOL GetVariable(const char* name, void* buffer, DWORD* size) const;
   BOOL Write(const void* buffer, DWORD* bytes, DWORD flags);
+  BOOL Read(void* buffer, DWORD* size);
   BOOL Support(DWORD request, void* buffer, DWORD* size, DWORD* dataType);
+  BOOL DescribeMultipartForm(HSE_MULTIPART_FORM* form);
   BOOL SendHeader(std::string_view statusText, std::string_view header, bool keepConnection);
   BOOL Redirect(const char* url, bool localOnly);
   BOOL MapURLToPath(char* buffer, DWORD* size) const;
@@ -67,6 +71,9 @@ class IsapiCall : public std::enable_shared_from_this<IsapiCall> {
   std::string method_, query_, pathInfo_, pathTranslated_, contentType_;
   uint8_t noBody_[1] = {0};
   EXTENSION_CONTROL_BLOCK ecb_{};
+  uint64_t readOffset_ = 0;                    // of ReadClient in the body
+  std::vector<HSE_MULTIPART_PART> partTable_;  // made on the first ask
+  std::once_flag partTableMade_;
 
   std::mutex mutex_;
   Phase phase_ = Phase::kRunning;

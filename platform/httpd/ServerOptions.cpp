@@ -101,6 +101,13 @@ bool Switch(std::string_view value, std::string_view name) {
   Refuse(value, name, msg::kHttpExpectedSwitch);
 }
 
+Durability DurabilityValue(std::string_view value, std::string_view name) {
+  for (Durability durability : {Durability::kFull, Durability::kNone}) {
+    if (SameText(value, DurabilityName(durability))) return durability;
+  }
+  Refuse(value, name, msg::kHttpExpectedDurability);
+}
+
 std::string ShowSize(uint64_t bytes) {
   for (auto [shift, unit] : {std::pair{30, "G"}, std::pair{20, "M"}, std::pair{10, "K"}}) {
     if (bytes != 0 && bytes % (uint64_t{1} << shift) == 0) {
@@ -119,7 +126,7 @@ std::string ShowText(std::string_view text) {
   return text.empty() ? "(none)" : std::string(text);
 }
 
-constexpr std::array<OptionSpec, 18> kOptions = {{
+constexpr std::array<OptionSpec, 19> kOptions = {{
     {"--host", "QUILLSTEAD_HOST", "ADDRESS", "Address to listen on: an IPv4 or IPv6 literal.",
      [](HttpSettings& s, std::string_view v, std::string_view) { s.host = v; },
      [](const HttpSettings& s) { return s.host; }},
@@ -166,6 +173,12 @@ constexpr std::array<OptionSpec, 18> kOptions = {{
      "Directory the extension stores uploaded files in; empty: the extension's own default.",
      [](HttpSettings& s, std::string_view v, std::string_view) { s.storageDirectory = v; },
      [](const HttpSettings& s) { return ShowText(s.storageDirectory.string()); }},
+    {"--durability", "QUILLSTEAD_DURABILITY", "full|none",
+     "full: uploads are on disk before the answer (handed to the extension); none: not synced.",
+     [](HttpSettings& s, std::string_view v, std::string_view n) {
+       s.durability = DurabilityValue(v, n);
+     },
+     [](const HttpSettings& s) { return std::string(DurabilityName(s.durability)); }},
     {"--client-timeout", "QUILLSTEAD_CLIENT_TIMEOUT", "DURATION",
      "Closes a connection idle for this long (whole seconds, rounded up); 0 never.",
      [](HttpSettings& s, std::string_view v, std::string_view n) {

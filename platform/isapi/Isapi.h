@@ -109,6 +109,35 @@ struct HSE_PRE_READ_RANGE {
   uint64_t length;
 };
 
+// Our server's own code: lpvBuffer points to an HSE_MULTIPART_FORM that receives the parts of
+// a multipart/form-data body, which the server parsed as it arrived; the table stays valid until
+// the request ends. Answers FALSE with ERROR_NOT_SUPPORTED for any other body (or a server that
+// did not parse it): the extension then reads the raw body itself, which the server still
+// hands over byte for byte (lpbData, then ReadClient) either way.
+inline constexpr DWORD HSE_REQ_GET_MULTIPART_FORM = 0x51530002;
+
+// One part of a multipart body, as HSE_REQ_GET_MULTIPART_FORM describes it. The texts are not
+// zero-terminated.
+struct HSE_MULTIPART_PART {
+  LPCSTR pszName;  // the Content-Disposition's name parameter
+  DWORD cchName;
+  LPCSTR pszFileName;  // its filename parameter; nullptr when the part has none
+  DWORD cchFileName;
+  LPCSTR pszContentType;  // the part's Content-Type, trimmed; "" when it has none
+  DWORD cchContentType;
+  const uint8_t* pbData;  // the part's bytes in memory; nullptr when they lie in hFile
+  int32_t hFile;          // else a descriptor of an unnamed file holding exactly them, or -1;
+                          // the server's: read it with pread, link it, never close it
+  uint64_t cbData;        // the number of the part's bytes
+};
+
+// The argument of HSE_REQ_GET_MULTIPART_FORM.
+struct HSE_MULTIPART_FORM {
+  const HSE_MULTIPART_PART* pParts;  // the whole parts in body order
+  DWORD cParts;
+  BOOL fComplete;  // TRUE when the body ended with its close delimiter and nothing was malformed
+};
+
 // The argument of HSE_REQ_SEND_RESPONSE_HEADER_EX.
 struct HSE_SEND_HEADER_EX_INFO {
   LPCSTR pszStatus;  // status text, "200 OK"
@@ -129,6 +158,7 @@ inline constexpr DWORD HSE_TERM_ADVISORY_UNLOAD = 0x1;
 inline constexpr DWORD HSE_TERM_MUST_UNLOAD = 0x2;
 
 // The reasons a server function fails with (see GetLastError).
+inline constexpr DWORD ERROR_READ_FAULT = 30;
 inline constexpr DWORD ERROR_NOT_SUPPORTED = 50;
 inline constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
@@ -162,8 +192,8 @@ struct EXTENSION_CONTROL_BLOCK {
   LPSTR lpszPathInfo;                    // the decoded path after the script name
   LPSTR lpszPathTranslated;              // PATH_INFO mapped into the server's document root
   DWORD cbTotalBytes;                    // the body's length
-  DWORD cbAvailable;                     // bytes of it at lpbData (the whole body here)
-  LPBYTE lpbData;                        // the pre-read body
+  DWORD cbAvailable;                     // bytes of it at lpbData; ReadClient gives the rest
+  LPBYTE lpbData;                        // the pre-read start of the body
   LPSTR lpszContentType;                 // the Content-Type header, "" when absent
   PFN_GETSERVERVARIABLE GetServerVariable;
   PFN_WRITECLIENT WriteClient;

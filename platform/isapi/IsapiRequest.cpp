@@ -51,19 +51,56 @@ std::string Text(const char* field) {
 TISAPIRequest::TISAPIRequest(EXTENSION_CONTROL_BLOCK& ecb) : ecb_(ecb) {
   const char* preRead = reinterpret_cast<const char*>(ecb.lpbData);
   size_t available = preRead != nullptr ? ecb.cbAvailable : 0;
-  if (available == ecb.cbTotalBytes) {
-    content_ = std::string_view(preRead, available);
-    // Readers give memory back in whole steps, which a smaller body does not have.
-    if (available >= kReleaseStep && ReleasePreRead(content_.substr(0, 0)))
-      releasable_.emplace(content_, [this](std::string_view range) { ReleasePreRead(range); });
-    return;
-  }
-  body_.assign(preRead, available);
-  ReadRemainder();
-  content_ = body_;
+  if (available != ecb.cbTotalBytes) return;  // read when asked for
+  content_ = std::string_view(preRead, available);
+  contentRead_ = true;
+  // Readers give memory back in whole steps, which a smaller body does not have.
+  if (available >= kReleaseStep && ReleasePreRead(content_.substr(0, 0)))
+    releasable_.emplace(content_, [this](std::string_view range) { ReleasePreRead(range); });
 }
 
-void TISAPIRequest::ReadRemainder() {
+std::string_view TISAPIRequest::Content() const {
+  if (!contentRead_) {
+    const char* preRead = reinterpret_cast<const char*>(ecb_.lpbData);
+    body_.assign(preRead, preRead != nullptr ? ecb_.cbAvailable : 0);
+    ReadRemainder();
+    content_ = body_;
+    contentRead_ = true;
+  }
+  return content_;
+}
+
+const TMultipartForm* TISAPIRequest::MultipartForm() {
+  if (!formAsked_) {
+    formAsked_ = true;
+    serverForm_ = ServerForm();
+  }
+  return serverForm_ ? &*serverForm_ : TWebRequest::MultipartForm();
+}
+
+std::optional<TMultipartForm> TISAPIRequest::ServerForm() const {
+  HSE_MULTIPART_FORM table{};
+  DWORD size = sizeof table;
+  if (!ecb_.ServerSupportFunction(ecb_.ConnID, HSE_REQ_GET_MULTIPART_FORM, &table, &size, nullptr))
+    return std::nullopt;
+  TMultipartForm form;
+  form.complete = table.fComplete != FALSE;
+  form.parts.reserve(table.cParts);
+  for (DWORD i = 0; i < table.cParts; ++i) {
+    const HSE_MULTIPART_PART& entry = table.pParts[i];
+    TMultipartPart& part = form.parts.emplace_back();
+    part.name.assign(entry.pszName, entry.cchName);
+    if (entry.pszFileName != nullptr) part.fileName.emplace(entry.pszFileName, entry.cchFileName);
+    part.contentType.assign(entry.pszContentType, entry.cchContentType);
+    part.fd = entry.hFile;
+    part.size = entry.cbData;
+    if (entry.pbData != nullptr)
+      part.data = std::string_view(reinterpret_cast<const char*>(entry.pbData), entry.cbData);
+  }
+  return form;
+}
+
+void TISAPIRequest::ReadRemainder() const {
   size_t total = ecb_.cbTotalBytes;
   body_.reserve(total);
   while (body_.size() < total) {
@@ -120,7 +157,7 @@ std::string TISAPIRequest::GetVariable(int index) const {
     case rvContentType:
       return Text(ecb_.lpszContentType);
     case rvContentLength:
-      return std::to_string(content_.size());
+      return std::to_string(ecb_.cbTotalBytes);
     default:
       for (const auto& [variable, serverName] : kServerVariables)
         if (variable == index) return GetServerVariable(serverName);

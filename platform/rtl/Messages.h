@@ -98,6 +98,7 @@ inline constexpr const char* kHttpExpectedSize =
 inline constexpr const char* kHttpExpectedDuration =
     "a duration is expected, such as 30 (seconds), 30s or 500ms";
 inline constexpr const char* kHttpExpectedSwitch = "yes or no is expected";
+inline constexpr const char* kHttpExpectedDurability = "full or none is expected";
 inline constexpr const char* kHttpBadScriptName =
     "The script name must start with \"/\" and not end with it: '%s'";
 inline constexpr const char* kHttpBadClientFilesURL =
@@ -107,8 +108,11 @@ inline constexpr const char* kHttpBadHost = "Cannot listen on '%s': not an IPv4 
 inline constexpr const char* kHttpCannotListen = "Cannot listen on %s port %d: %s";
 inline constexpr const char* kHttpCannotStart = "The HTTP server could not be started on %s";
 inline constexpr const char* kHttpSpoolFailed = "Cannot spool a request body in %s: %s";
+inline constexpr const char* kHttpBodyReadFailed = "Cannot read a spooled request body: %s";
 inline constexpr const char* kHttpSpoolUnusable =
     "The spool directory (--spool-dir, QUILLSTEAD_SPOOL_DIR) cannot be used: %s";
+inline constexpr const char* kHttpStorageUnusable =
+    "The storage directory (--storage, QUILLSTEAD_STORAGE) cannot be used: %s";
 inline constexpr const char* kHttpNoClientFiles =
     "Client files directory %s not found: no client files are served";
 inline constexpr const char* kHttpHandlerFailed = "The request handler failed: %s";

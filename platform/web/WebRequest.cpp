@@ -60,15 +60,19 @@ TStrings& TWebRequest::CookieFields() {
 
 TStrings& TWebRequest::ContentFields() {
   if (!contentFields_) {
-    std::string_view listed = Content();
-    if (HasMultipartFormBody()) {
+    const bool multipart = HasMultipartFormBody();
+    if (multipart) {
+      // Taken from the boundary, without reading the body: a host may hold it elsewhere.
       if (std::optional<std::string> boundary = MultipartBoundary(ContentType());
-          boundary && !listed.empty()) {
+          boundary && ContentLength() > 0) {
         auto delimiter = std::make_unique<TStringList>();
         delimiter->Add("--" + *boundary);
         contentFields_ = std::move(delimiter);
         return *contentFields_;
       }
+    }
+    std::string_view listed = Content();
+    if (multipart) {
       size_t end = 0;
       THTTPFieldScanner(listed, "&", "").Next(end);
       listed = listed.substr(0, end);

@@ -52,10 +52,12 @@ int Serve(const ServerCommandLine& line) {
   ValidateIsapiSettings(line.settings);
   sigset_t stopSignals = BlockStopSignals();
 
-  // The extension reads its storage directory from the environment when it is loaded.
+  // The extension reads its storage directory and durability from the environment when it is
+  // loaded.
   if (!line.settings.storageDirectory.empty()) {
     ::setenv("QUILLSTEAD_STORAGE", line.settings.storageDirectory.c_str(), 1);
   }
+  ::setenv("QUILLSTEAD_DURABILITY", DurabilityName(line.settings.durability), 1);
   std::string path = std::filesystem::absolute(line.arguments[0]).lexically_normal().string();
   IsapiExtension extension(path);
   DWORD version = extension.Version().dwExtensionVersion;

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/httpd/QuickCalls.h"
+#include "tests/platform/httpd/RandomMultipart.h"
 #include "tests/platform/httpd/ServerProcess.h"
 #include "tests/platform/httpd/TestClient.h"
 
@@ -204,6 +205,35 @@ TEST_F(IsapiServer, SpooledBodyArrivesByteIdenticalAsPreReadData) {
   EXPECT_EQ(response.Field("read"), "0");
   EXPECT_EQ(response.Field("checksum"), Checksum(body));
   // The spool file was unlinked as soon as it was made.
+  EXPECT_TRUE(fs::is_empty(*root_ / "spool"));
+}
+
+// An extension that reads a multipart body itself gets it as sent, sound or not, in memory or
+// spooled; the server's own reading of it only shows through HSE_REQ_GET_MULTIPART_FORM.
+TEST_F(IsapiServer, MultipartBodiesReachTheExtensionByteForByte) {
+  std::mt19937_64 random(42);
+  for (int round = 0; round < 24; ++round) {
+    const RandomBody sent = MakeRandomBody(random, 1 << 20);
+    const std::string raw =
+        round % 3 == 2 ? SpoilBody(random, sent, static_cast<Spoil>(round % 4)) : sent.body;
+    const std::string headers = "Content-Type: " + sent.contentType + "\r\n";
+    const std::string piece = std::to_string(1 + random() % 100000);
+    TestResponse body = Fetch(port_, Post("/quillstead/body?" + piece, raw, headers));
+    EXPECT_EQ(body.status, 200) << round;
+    EXPECT_TRUE(body.body == raw) << "round " << round << ": " << body.body.size() << " of "
+                                  << raw.size() << " bytes";
+    if (raw != sent.body) continue;
+    TestResponse parts = Fetch(port_, Post("/quillstead/parts", raw, headers));
+    std::string expected = "parts=" + std::to_string(sent.parts.size()) + "|complete\n";
+    for (const RandomPart& part : sent.parts) {
+      const bool inFile = part.fileName && !part.data.empty();
+      expected += part.name + "|" + part.fileName.value_or("(none)") + "|" + part.contentType +
+                  "|" + (inFile ? "file" : "memory") + "|" + Checksum(part.data) + "\n";
+    }
+    EXPECT_EQ(parts.body, expected) << round;
+  }
+  TestResponse plain = Fetch(port_, Post("/quillstead/parts", "a=1"));
+  EXPECT_EQ(plain.body, "error=50\n");  // ERROR_NOT_SUPPORTED
   EXPECT_TRUE(fs::is_empty(*root_ / "spool"));
 }
 

@@ -69,6 +69,21 @@ TEST(ServerOptions, StorageDirectoryFromTheOptionOrTheVariable) {
             std::string::npos);
 }
 
+TEST(ServerOptions, DurabilityIsFullUnlessSetToNone) {
+  EXPECT_EQ(Parse({"ext.so"}).settings.durability, Durability::kFull);
+  EXPECT_EQ(Parse({"ext.so"}, {{"QUILLSTEAD_DURABILITY", "none"}}).settings.durability,
+            Durability::kNone);
+  EXPECT_EQ(Parse({"--durability=full"}, {{"QUILLSTEAD_DURABILITY", "none"}}).settings.durability,
+            Durability::kFull);
+  EXPECT_EQ(ErrorMessageOf<EHttpOptionError>([&] {
+              Parse({"ext.so"}, {{"QUILLSTEAD_DURABILITY", "fsync"}});
+            }),
+            "Invalid value 'fsync' for QUILLSTEAD_DURABILITY: full or none is expected");
+  EXPECT_NE(ServerOptionsHelp("usage").find(
+                "--durability full|none  (QUILLSTEAD_DURABILITY, default full)"),
+            std::string::npos);
+}
+
 TEST(ServerOptions, BadValuesAreRefusedWithTheirReason) {
   struct Case {
     std::vector<const char*> arguments;

@@ -96,6 +96,17 @@ BOOL FakeIsapiServer::ServerSupportFunction(HCONN connection, DWORD request, LPV
     if (!server.acceptReleases_) SetLastError(ERROR_NOT_SUPPORTED);
     return server.acceptReleases_ ? TRUE : FALSE;
   }
+  if (request == HSE_REQ_GET_MULTIPART_FORM) {
+    if (!server.hasParts_) {
+      SetLastError(ERROR_NOT_SUPPORTED);
+      return FALSE;
+    }
+    auto& form = *static_cast<HSE_MULTIPART_FORM*>(buffer);
+    form.pParts = server.parts_.data();
+    form.cParts = static_cast<DWORD>(server.parts_.size());
+    form.fComplete = server.partsComplete_ ? TRUE : FALSE;
+    return TRUE;
+  }
   if (request != HSE_REQ_SEND_RESPONSE_HEADER || server.refuseHeader_) return FALSE;
   ++server.headerCount_;
   server.status_ = static_cast<const char*>(buffer);

@@ -51,6 +51,13 @@ class FakeIsapiServer {
   // HSE_REQ_RELEASE_PRE_READ succeeds, as for a mapped body, and its ranges are recorded;
   // otherwise it fails with ERROR_NOT_SUPPORTED.
   void AcceptReleases() { acceptReleases_ = true; }
+  // HSE_REQ_GET_MULTIPART_FORM answers this table; without one it fails with
+  // ERROR_NOT_SUPPORTED, as another server does.
+  void SetMultipartForm(std::vector<HSE_MULTIPART_PART> parts, bool complete) {
+    parts_ = std::move(parts);
+    partsComplete_ = complete;
+    hasParts_ = true;
+  }
   // The ranges asked to be released, with the zero-length question whether it can be.
   const std::vector<HSE_PRE_READ_RANGE>& Releases() const { return releases_; }
   // The support function or WriteClient answer FALSE.
@@ -91,6 +98,9 @@ class FakeIsapiServer {
   size_t writePiece_ = SIZE_MAX;
   bool acceptReleases_ = false;
   std::vector<HSE_PRE_READ_RANGE> releases_;
+  std::vector<HSE_MULTIPART_PART> parts_;
+  bool partsComplete_ = false;
+  bool hasParts_ = false;
   bool refuseHeader_ = false;
   bool refuseWrites_ = false;
   std::string status_, header_, written_;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/isapi/FakeIsapiServer.h"
 #include "tests/support/ErrorMessage.h"
@@ -149,9 +153,99 @@ TEST(IsapiRequestTest, ABodyThatEndsEarlyIsAReadError) {
     FakeIsapiServer server;
     server.SetBody(Pattern(1000), 100);
     server.CutBodyAfter(500, failRead);
-    EXPECT_EQ(ErrorMessageOf<EReadError>([&] { TISAPIRequest request(server.Block()); }),
-              "Stream read error");
+    TISAPIRequest request(server.Block());
+    EXPECT_EQ(request.ContentLength(), 1000);
+    EXPECT_EQ(ErrorMessageOf<EReadError>([&] { request.Content(); }), "Stream read error");
   }
+}
+
+// A body as a browser posts two files and a field, and what each part holds.
+struct PostedForm {
+  std::string contentType = "multipart/form-data; boundary=XyZ";
+  std::string body =
+      "--XyZ\r\nContent-Disposition: form-data; name=\"FileUpload\"; filename=\"a.bin\"\r\n"
+      "Content-Type: application/octet-stream\r\n\r\nfile one\r\n"
+      "--XyZ\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n"
+      "--XyZ\r\nContent-Disposition: form-data; name=\"FileUpload2\"; filename=\"b.txt\"\r\n"
+      "Content-Type: text/plain\r\n\r\nsecond\r\n--XyZ--\r\n";
+};
+
+TEST(IsapiRequestTest, TheServersPartsAreTheFormAndTheBodyIsReadOnlyWhenAsked) {
+  PostedForm posted;
+  FakeIsapiServer server;
+  server.SetMethod("POST");
+  server.SetContentType(posted.contentType);
+  server.SetBody(posted.body, 20, 7);
+  // The first file lies in a file of its own, the rest in the server's memory.
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::fputs("file one", file);
+  std::fflush(file);
+  const std::string note = "hello", second = "second";
+  auto entry = [](const char* name, const char* fileName, const char* type) {
+    HSE_MULTIPART_PART part{};
+    part.pszName = name;
+    part.cchName = static_cast<DWORD>(std::strlen(name));
+    part.pszFileName = fileName;
+    part.cchFileName = fileName ? static_cast<DWORD>(std::strlen(fileName)) : 0;
+    part.pszContentType = type;
+    part.cchContentType = static_cast<DWORD>(std::strlen(type));
+    part.hFile = -1;
+    return part;
+  };
+  std::vector<HSE_MULTIPART_PART> table = {entry("FileUpload", "a.bin", "application/octet-stream"),
+                                           entry("note", nullptr, ""),
+                                           entry("FileUpload2", "b.txt", "text/plain")};
+  table[0].hFile = ::fileno(file);
+  table[0].cbData = 8;
+  table[1].pbData = reinterpret_cast<const uint8_t*>(note.data());
+  table[1].cbData = note.size();
+  table[2].pbData = reinterpret_cast<const uint8_t*>(second.data());
+  table[2].cbData = second.size();
+  server.SetMultipartForm(table, true);
+
+  TISAPIRequest request(server.Block());
+  const TMultipartForm* form = request.MultipartForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->complete);
+  ASSERT_EQ(form->parts.size(), 3u);
+  EXPECT_EQ(form->parts[0].name, "FileUpload");
+  EXPECT_EQ(form->parts[0].fileName, "a.bin");
+  EXPECT_EQ(form->parts[0].contentType, "application/octet-stream");
+  EXPECT_EQ(form->parts[0].fd, ::fileno(file));
+  EXPECT_EQ(form->parts[0].size, 8u);
+  EXPECT_EQ(form->parts[1].fileName, std::nullopt);
+  EXPECT_EQ(form->parts[1].data, "hello");
+  EXPECT_EQ(form->parts[1].data.data(), note.data());  // the server's bytes, not a copy
+  EXPECT_EQ(form->parts[2].data, "second");
+  EXPECT_EQ(form->parts[2].fd, -1);
+  EXPECT_EQ(request.MultipartForm(), form);
+  EXPECT_EQ(request.ContentLength(), static_cast<int64_t>(posted.body.size()));
+  EXPECT_EQ(server.ReadCalls(), 0);
+  // Asked for, the body is read whole, byte for byte.
+  EXPECT_EQ(request.Content(), posted.body);
+  EXPECT_GT(server.ReadCalls(), 0);
+  std::fclose(file);
+}
+
+TEST(IsapiRequestTest, WithoutTheServersPartsTheBodyIsParsedOnce) {
+  PostedForm posted;
+  FakeIsapiServer server;
+  server.SetMethod("POST");
+  server.SetContentType(posted.contentType);
+  server.SetBody(posted.body, 0, 50);
+  TISAPIRequest request(server.Block());
+  const TMultipartForm* form = request.MultipartForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->complete);
+  ASSERT_EQ(form->parts.size(), 3u);
+  EXPECT_EQ(form->parts[0].data, "file one");
+  EXPECT_EQ(form->parts[0].fd, -1);
+  EXPECT_EQ(form->parts[2].fileName, "b.txt");
+  const int reads = server.ReadCalls();
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(request.MultipartForm(), form);
+  EXPECT_EQ(server.ReadCalls(), reads);
 }
 
 TEST(IsapiRequestTest, ContentFieldsSplitAPostedForm) {

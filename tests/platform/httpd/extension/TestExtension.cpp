@@ -13,8 +13,14 @@
 //   /status      dwHttpStatusCode 404 without header
 //   /raise       throws
 //   /stats       "max=<calls at once, most seen> now=<calls now>"; "?reset" resets the most
+//   /body        the body as read: the pre-read data, then ReadClient in pieces of ?N bytes
+//   /parts       HSE_REQ_GET_MULTIPART_FORM: "parts=<count>|<complete>" or "error=<code>", then
+//                "<name>|<file name or (none)>|<content type>|<file or memory>|<checksum>"
 // GetExtensionVersion refuses when TEST_EXTENSION_REFUSE is set; TerminateExtension writes
 // "test-extension: TerminateExtension flags=<flags>" on stderr.
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -120,6 +126,48 @@ DWORD Echo(EXTENSION_CONTROL_BLOCK* ecb) {
   return HSE_STATUS_SUCCESS;
 }
 
+DWORD Body(EXTENSION_CONTROL_BLOCK* ecb) {
+  std::string body(reinterpret_cast<const char*>(ecb->lpbData), ecb->cbAvailable);
+  std::string piece(std::max<size_t>(1, std::strtoull(ecb->lpszQueryString, nullptr, 10)), '\0');
+  for (;;) {
+    DWORD size = static_cast<DWORD>(piece.size());
+    if (!ecb->ReadClient(ecb->ConnID, piece.data(), &size) || size == 0) break;
+    body.append(piece, 0, size);
+  }
+  SendHeader(ecb, "200 OK", "Content-Type: application/octet-stream\r\n\r\n");
+  Write(ecb, body);
+  return HSE_STATUS_SUCCESS;
+}
+
+DWORD Parts(EXTENSION_CONTROL_BLOCK* ecb) {
+  HSE_MULTIPART_FORM form{};
+  DWORD size = sizeof form;
+  std::string text;
+  if (!ecb->ServerSupportFunction(ecb->ConnID, HSE_REQ_GET_MULTIPART_FORM, &form, &size, nullptr)) {
+    text = "error=" + std::to_string(GetLastError()) + "\n";
+  } else {
+    text = "parts=" + std::to_string(form.cParts) + (form.fComplete ? "|complete\n" : "|cut\n");
+  }
+  for (DWORD i = 0; i < form.cParts; ++i) {
+    const HSE_MULTIPART_PART& part = form.pParts[i];
+    std::string data(part.cbData, '\0');
+    if (part.hFile >= 0) {
+      if (::pread(part.hFile, data.data(), data.size(), 0) != static_cast<ssize_t>(data.size()))
+        data = "unreadable";
+    } else {
+      data.assign(reinterpret_cast<const char*>(part.pbData), part.cbData);
+    }
+    text += std::string(part.pszName, part.cchName) + "|" +
+            (part.pszFileName ? std::string(part.pszFileName, part.cchFileName) : "(none)") + "|" +
+            std::string(part.pszContentType, part.cchContentType) + "|" +
+            (part.hFile >= 0 ? "file" : "memory") + "|" +
+            Hex(Checksum(reinterpret_cast<const uint8_t*>(data.data()), data.size())) + "\n";
+  }
+  SendHeader(ecb, "200 OK", "Content-Type: text/plain\r\n\r\n");
+  Write(ecb, text);
+  return HSE_STATUS_SUCCESS;
+}
+
 DWORD Large(EXTENSION_CONTROL_BLOCK* ecb) {
   size_t total = std::strtoull(ecb->lpszQueryString, nullptr, 10);
   SendHeader(ecb, "200 OK", "Content-Type: application/octet-stream\r\n\r\n");
@@ -181,6 +229,8 @@ DWORD Serve(EXTENSION_CONTROL_BLOCK* ecb) {
   if (path == "/fail") return HSE_STATUS_ERROR;
   if (path == "/error500") return Error500(ecb);
   if (path == "/large") return Large(ecb);
+  if (path == "/body") return Body(ecb);
+  if (path == "/parts") return Parts(ecb);
   if (path == "/redirect") {
     const char* url = "/quillstead/echo?from=redirect";
     DWORD size = static_cast<DWORD>(std::strlen(url));

@@ -1,0 +1,86 @@
+#include "platform/httpd/UnnamedFile.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Messages.h"
+
+namespace qs {
+namespace {
+
+[[noreturn]] void ThrowFileError(const std::filesystem::path& directory, int error) {
+  throw EOSError(Format(msg::kHttpSpoolFailed, {directory.string(), SystemErrorText(error)}));
+}
+
+int OpenWithoutName(const std::filesystem::path& directory) {
+  // Read and write: the storage layer may link it, and it is read back through pread.
+  int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+  // A file system without O_TMPFILE: the name is there only between these two calls.
+  std::string name = (directory / "quillstead-body-XXXXXX").string();
+  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(name.c_str());
+  return fd;
+}
+
+}  // namespace
+
+UnnamedFile::UnnamedFile(std::filesystem::path directory, bool pacedWriteBack)
+    : directory_(std::move(directory)), paced_(pacedWriteBack) {
+  int fd = OpenWithoutName(directory_);
+  if (fd < 0) ThrowFileError(directory_, errno);
+  fd_ = UniqueFd(fd);
+}
+
+void UnnamedFile::Append(std::string_view data) {
+  if (held_.empty() && data.size() >= kWriteChunk) return Write(data);
+  const size_t taken = std::min(data.size(), kWriteChunk - held_.size());
+  held_.append(data.substr(0, taken));
+  if (held_.size() < kWriteChunk) return;
+  Write(held_);
+  held_.clear();
+  Append(data.substr(taken));
+}
+
+void UnnamedFile::Flush() {
+  if (held_.empty()) return;
+  Write(held_);
+  std::string().swap(held_);
+}
+
+void UnnamedFile::Write(std::string_view data) {
+  const uint64_t before = written_;
+  while (!data.empty()) {
+    ssize_t written = ::write(fd_.Get(), data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(directory_, errno);
+    }
+    data.remove_prefix(static_cast<size_t>(written));
+    written_ += static_cast<uint64_t>(written);
+  }
+  if (paced_) WriteBack(before, written_);
+}
+
+void UnnamedFile::WriteBack(uint64_t before, uint64_t after) {
+  for (uint64_t step = before / kWriteBackStep + 1; step <= after / kWriteBackStep; ++step) {
+    const auto end = static_cast<off64_t>(step * kWriteBackStep);
+    const auto length = static_cast<off64_t>(kWriteBackStep);
+    // Failures only lose the pacing: the sync before the answer still reports them.
+    ::sync_file_range(fd_.Get(), end - length, length, SYNC_FILE_RANGE_WRITE);
+    if (step >= 2) {
+      ::sync_file_range(
+          fd_.Get(), end - 2 * length, length,
+          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
+  }
+}
+
+}  // namespace qs
