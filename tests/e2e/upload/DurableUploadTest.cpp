@@ -1,7 +1,7 @@
-// With durability full, a stored upload's data and its name in the storage directory are on
-// disk before the answer leaves the server; with none, nothing is synced. The server runs with
-// a preloaded library that logs its renames, links, syncs and answers in the order they happen
-// (tests/support/SyscallLogShim.cpp).
+// With durability full, a stored upload's data are on disk before the file has a name, and that
+// name is on disk before the answer leaves the server; with none, nothing is synced. The server
+// runs with a preloaded library that logs its renames, links, syncs and answers in the order they
+// happen (tests/support/SyscallLogShim.cpp).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -155,8 +155,13 @@ TEST_F(DurableUploadTest, FullSyncsTheFileAndItsNameBeforeTheAnswer) {
     const std::optional<size_t> answer =
         Find(events, *placed, [](const TEvent& e) { return e.IsAnswer("200"); });
     ASSERT_TRUE(answer);
-    EXPECT_TRUE(SyncedBetween(events, cursor, *answer, events[*placed].inode))
-        << "the file's data were not synced before the answer";
+    // The file's first name, a temporary one when it replaced an older file.
+    const unsigned long file = events[*placed].inode;
+    const size_t named = *Find(events, cursor, [&](const TEvent& e) {
+      return e.phase == "end" && e.IsPlacement() && e.inode == file;
+    });
+    EXPECT_TRUE(SyncedBetween(events, cursor, named, file))
+        << "the file's data were not on disk before the file had a name";
     EXPECT_TRUE(SyncedBetween(events, *placed, *answer, directory))
         << "no sync of the directory began after the file got its name and ended before the "
            "answer";
