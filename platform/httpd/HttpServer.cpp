@@ -47,10 +47,6 @@ enum class Route { kHandler, kClientFile, kNotFound, kBadRequest };
 
 class ServerExchange;
 
-// A call shorter than this may run on the polling thread: the longest the other connections of
-// that thread wait when a call that had been quick turns slow, once.
-constexpr std::chrono::milliseconds kQuickCall{1};
-
 // One request on a connection, from its request line to its completion. Only the connection's
 // polling thread touches it, except `answer`, which the core's mutex guards.
 struct RequestState {
@@ -202,7 +198,7 @@ class HttpServer::Core {
   const std::filesystem::path uploadDirectory_;
   uint16_t port_ = 0;
   std::unique_ptr<WorkerPool> pool_;
-  QuickCalls quickCalls_{kQuickCall};
+  QuickCalls quickCalls_{settings_.quickCall};
   MHD_Daemon* daemon_ = nullptr;
 
   // Set when stopping: new requests get 503 while the running ones finish. The listen socket

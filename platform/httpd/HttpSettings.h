@@ -42,6 +42,9 @@ inline constexpr unsigned kPollThreads = 2;
 // As many calls at once as the extension has module lists in its pool.
 inline constexpr unsigned kWorkerThreads = 32;
 inline constexpr std::chrono::milliseconds kShutdownGrace{10000};
+// Long enough for a page answered from memory, short enough that the connections sharing a
+// polling thread barely notice a call that turns slow.
+inline constexpr std::chrono::milliseconds kQuickCall{1};
 inline constexpr Durability kDurability = Durability::kFull;
 }  // namespace http_defaults
 
@@ -94,9 +97,13 @@ struct HttpSettings {
   size_t connectionMemoryBytes = http_defaults::kConnectionMemoryBytes;
   // Threads that poll the connections, each with its own epoll set; zero: one per processor.
   unsigned pollThreads = http_defaults::kPollThreads;
-  // Handler calls that run at once, each on its own worker thread; further requests wait in
-  // arrival order. Zero is refused.
+  // Handler calls that run at once, on worker threads or (see quickCall) on the polling threads;
+  // further requests wait in arrival order. Zero is refused.
   unsigned workerThreads = http_defaults::kWorkerThreads;
+  // A request without a body whose method and path have been answered faster than this several
+  // times in a row is handled on the polling thread that read it, saving two thread switches;
+  // its first slower call sends that kind back to the workers. Zero: every call on a worker.
+  std::chrono::milliseconds quickCall = http_defaults::kQuickCall;
   // How long stopping waits for requests still being received or sent, and then again for the
   // 503 answers to exchanges a handler left unanswered; zero: not at all. Handler calls already
   // started always finish.

@@ -126,7 +126,7 @@ std::string ShowText(std::string_view text) {
   return text.empty() ? "(none)" : std::string(text);
 }
 
-constexpr std::array<OptionSpec, 19> kOptions = {{
+constexpr std::array<OptionSpec, 20> kOptions = {{
     {"--host", "QUILLSTEAD_HOST", "ADDRESS", "Address to listen on: an IPv4 or IPv6 literal.",
      [](HttpSettings& s, std::string_view v, std::string_view) { s.host = v; },
      [](const HttpSettings& s) { return s.host; }},
@@ -207,6 +207,10 @@ constexpr std::array<OptionSpec, 19> kOptions = {{
      "Extension calls at once; more requests wait their turn. At least 1.",
      [](HttpSettings& s, std::string_view v, std::string_view n) { s.workerThreads = Count(v, n); },
      [](const HttpSettings& s) { return IntToStr(s.workerThreads); }},
+    {"--quick-call", "QUILLSTEAD_QUICK_CALL", "DURATION",
+     "Calls without a body that took less run on the polling thread; 0: all on workers.",
+     [](HttpSettings& s, std::string_view v, std::string_view n) { s.quickCall = Duration(v, n); },
+     [](const HttpSettings& s) { return ShowDuration(s.quickCall); }},
     {"--shutdown-grace", "QUILLSTEAD_SHUTDOWN_GRACE", "DURATION",
      "How long stopping waits for requests in transfer; running calls always finish.",
      [](HttpSettings& s, std::string_view v, std::string_view n) {

@@ -42,11 +42,13 @@ TEST(ServerOptions, OptionsOverrideTheEnvironment) {
             {{"QUILLSTEAD_PORT", "7000"},
              {"QUILLSTEAD_HOST", "::1"},
              {"QUILLSTEAD_WORKERS", "4"},
+             {"QUILLSTEAD_QUICK_CALL", "0"},
              {"QUILLSTEAD_MAX_DISCARD", "2M"}});
   const HttpSettings& s = line.settings;
   EXPECT_EQ(s.port, 9000);
   EXPECT_EQ(s.host, "::1");
   EXPECT_EQ(s.workerThreads, 4u);
+  EXPECT_EQ(s.quickCall, std::chrono::milliseconds(0));
   EXPECT_EQ(s.maxBodyBytes, 65536u);
   EXPECT_EQ(s.discardBytes, 2u << 20);
   EXPECT_EQ(s.memoryBodyBytes, 0u);
