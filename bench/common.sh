@@ -37,19 +37,21 @@ wait_for_line() {
 }
 
 # Configures the build directory if it is new (the release preset for the default one, a Release
-# build of this checkout otherwise) and builds the targets; the output goes to the log, whose end
-# is shown on failure.
+# build of this checkout otherwise) and builds the targets with BENCH_BUILD_JOBS (6) jobs, leaving
+# cores to others building on the machine; the output goes to the log, whose end is shown on
+# failure.
 build_targets() {
-  local build_dir=$1 log=$2 repo
+  local build_dir=$1 log=$2 repo jobs=${BENCH_BUILD_JOBS:-6}
   shift 2
+  positive BENCH_BUILD_JOBS "$jobs"
   repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   if [[ $build_dir == "$repo/build/release" ]]; then
     [[ -f $build_dir/CMakeCache.txt ]] || logged_step "$log" "$repo" cmake --preset release
-    logged_step "$log" "$repo" cmake --build --preset release --target "$@"
+    logged_step "$log" "$repo" cmake --build --preset release -j "$jobs" --target "$@"
   else
     [[ -f $build_dir/CMakeCache.txt ]] ||
       logged_step "$log" "$repo" cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
-    logged_step "$log" "$repo" cmake --build "$build_dir" --target "$@"
+    logged_step "$log" "$repo" cmake --build "$build_dir" -j "$jobs" --target "$@"
   fi
 }
 

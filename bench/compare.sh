@@ -19,7 +19,8 @@
 # BENCH_SERVER_THREADS (isapi-httpd poll threads and nginx workers; the CPU count),
 # BENCH_WORKERS (isapi-httpd extension calls at once; its default), BENCH_CLUSTER_WORKERS
 # (Express cluster workers; the CPU count), BENCH_PATH (the page, /quillstead/),
-# BENCH_BUILD_DIR (build/release, the release preset's; another directory measures its build).
+# BENCH_BUILD_DIR (build/release, the release preset's; another directory measures its build),
+# BENCH_BUILD_JOBS (6).
 set -euo pipefail
 
 bench_name=compare
@@ -342,10 +343,6 @@ median() {
   local file=$work/results/$1.$2
   [[ -s $file ]] && median_field "$file" "$3" || echo n/a
 }
-# The errors of all rounds of row r, servers together.
-row_errors() {
-  cat "$work/results/$1".* 2>/dev/null | awk -v f="$2" '{ sum += $f } END { print sum + 0 }'
-}
 # One line of the table: row label, metric, decimals, then Quillstead's figure and the peers'
 # (nginx, Express, cluster); the ratios are Quillstead's over each peer's.
 table_line() {
@@ -422,15 +419,18 @@ if (( rounds > 1 )); then
   for row in 1 2 3 4 5; do
     for i in "$QUILL" "$QUILL_NO_SYNC" "$NGINX" "$EXPRESS" "$CLUSTER"; do
       [[ -s $work/results/$row.$i ]] || continue
-      printf '  row %d %-28s %s\n' "$row" "${server_names[$i]}" \
-        "$(awk '{ printf "%s%s", sep, $1; sep = " " }' "$work/results/$row.$i")"
+      printf '  row %d %-28s %s\n' "$row" "${server_names[$i]}" "$(awk -v d=$(( row <= 2 ? 3 : 0 )) \
+        '{ printf "%s%." d "f", sep, $1; sep = " " }' "$work/results/$row.$i")"
     done
   done
 fi
 for row in 1 2 3 4 5; do
-  wanted "$row" || continue
   field=2
   (( row <= 2 )) && field=4
-  errors=$(row_errors "$row" "$field")
-  (( errors == 0 )) || echo "warning: row $row: $errors uploads or requests failed, answered unexpectedly or stored other bytes"
+  for i in "$QUILL" "$QUILL_NO_SYNC" "$NGINX" "$EXPRESS" "$CLUSTER"; do
+    [[ -s $work/results/$row.$i ]] || continue
+    errors=$(awk -v f="$field" '{ sum += $f } END { print sum + 0 }' "$work/results/$row.$i")
+    (( errors == 0 )) || echo "warning: row $row: ${server_names[$i]}: $errors uploads or requests" \
+      "failed, answered unexpectedly or stored other bytes"
+  done
 done
