@@ -344,26 +344,31 @@ median() {
   [[ -s $file ]] && median_field "$file" "$3" || echo n/a
 }
 # One line of the table: row label, metric, decimals, then Quillstead's figure and the peers'
-# (nginx, Express, cluster); the ratios are Quillstead's over each peer's.
+# (nginx, Express, cluster), and the least peer figure a ratio is shown for (default: above 0);
+# the ratios are Quillstead's over each peer's.
 table_line() {
-  awk -v label="$1" -v metric="$2" -v d="$3" -v q="$4" -v n="$5" -v e="$6" -v c="$7" '
+  awk -v label="$1" -v metric="$2" -v d="$3" -v q="$4" -v n="$5" -v e="$6" -v c="$7" -v least="${8:-0}" '
     function number(x) { return x ~ /^-?[0-9.]+([eE][-+]?[0-9]+)?$/ }
     function cell(x) { return number(x) ? sprintf("%." d "f", x) : x }
-    function ratio(a, b) { return number(a) && number(b) && b > 0 ? sprintf("%.3f", a / b) : "-" }
+    function ratio(a, b) {
+      return number(a) && number(b) && b > 0 && b >= least ? sprintf("%.3f", a / b) : "-"
+    }
     BEGIN {
       printf "%-21s %-19s %10s %10s %10s %11s %8s %8s %8s\n", label, metric, cell(q), cell(n),
         cell(e), cell(c), ratio(q, n), ratio(q, e), ratio(q, c)
     }'
 }
-# The table line of field f of row r, Quillstead's figure from server q (default QUILL).
+# The table line of field f of row r, divided by the scale, Quillstead's figure from server q
+# (default QUILL), ratios only for peer figures of at least the least.
 row_line() {
-  local row=$1 label=$2 metric=$3 field=$4 decimals=$5 scale=${6:-1} q=${7:-$QUILL} values=() i v
+  local row=$1 label=$2 metric=$3 field=$4 decimals=$5 scale=${6:-1} q=${7:-$QUILL} least=${8:-0}
+  local values=() i v
   for i in "$q" "$NGINX" "$EXPRESS" "$CLUSTER"; do
     v=$(median "$row" "$i" "$field")
     [[ $v == n/a ]] || v=$(awk -v v="$v" -v s="$scale" 'BEGIN { print v / s }')
     values+=("$v")
   done
-  table_line "$label" "$metric" "$decimals" "${values[@]}"
+  table_line "$label" "$metric" "$decimals" "${values[@]}" "$least"
 }
 size_text() { (( $1 % 1024 == 0 )) && echo "$(( $1 / 1024 )) GiB" || echo "$1 MiB"; }
 
@@ -393,11 +398,11 @@ if wanted 1; then
   label="1 upload $(size_text "$upload_mib")"
   row_line 1 "$label" "wall s" 1 3
   row_line 1 "" "server CPU s" 2 3
-  row_line 1 "" "RSS growth MiB" 3 1 1024
+  row_line 1 "" "RSS growth MiB" 3 1 1024 "$QUILL" 1
 fi
 if wanted 2 && [[ -z $big_skipped ]]; then
   row_line 2 "2 upload $(size_text "$big_upload_mib")" "wall s" 1 3
-  row_line 2 "" "RSS growth MiB" 3 1 1024
+  row_line 2 "" "RSS growth MiB" 3 1 1024 "$QUILL" 1
 fi
 if wanted 3; then
   row_line 3 "3 $small_kib KiB uploads" "uploads/s, durable" 1 0
@@ -412,7 +417,9 @@ if wanted 4; then row_line 4 "4 GET, cookie" "requests/s" 1 0; fi
 if wanted 5; then row_line 5 "5 GET, new session" "requests/s" 1 0; fi
 echo
 echo "ratios: Quillstead's figure over the peer's; for seconds and MiB below 1 favours Quillstead," \
-  "for uploads/s and requests/s above 1. RSS growth: peak during the upload minus the size before."
+  "for uploads/s and requests/s above 1."
+echo "RSS growth: peak during the upload minus the resident size before, the server's processes" \
+  "together; ratios only where the peer grew by 1 MiB or more (smaller ones are within the noise of the kernel's counters)."
 [[ -z $big_skipped ]] || echo "$big_skipped"
 if (( rounds > 1 )); then
   echo "rounds, in order (rows 1 and 2: wall s; rows 3 to 5: per second):"
