@@ -61,6 +61,9 @@ done
 (( get_connections >= threads && upload_connections >= threads )) ||
   die "BENCH_GET_CONNECTIONS and BENCH_UPLOAD_CONNECTIONS must be at least BENCH_THREADS ($threads)"
 wanted() { [[ ,$rows, == *,$1,* ]]; }
+largest_upload_mib=$(( big_upload_mib > upload_mib ? big_upload_mib : upload_mib ))
+# An ISAPI extension learns a body's length as 32 bits.
+(( largest_upload_mib < 4095 )) || die "upload sizes must stay below 4095 MiB, not $largest_upload_mib"
 
 missing=()
 for tool in wrk nginx curl node npm ss cmp; do
@@ -323,8 +326,8 @@ if wanted 2; then
   need=$(( 3 * big_upload_mib * 1024 * 1024 ))
   free=$(df --output=avail -B1 "$work" | tail -n1 | tr -d ' ')
   if (( free < need )); then
-    big_skipped="row 2 skipped: $(( free >> 20 )) MiB free in $(dirname "$work"), it needs $(( need >> 20 )) MiB"
-    progress "$big_skipped"
+    big_skipped="skipped: $(( free >> 20 )) MiB free in $(dirname "$work"), it needs $(( need >> 20 )) MiB"
+    progress "row 2 $big_skipped"
   else
     make_body big "upload-${big_upload_mib}MiB.bin" $(( big_upload_mib * 1024 * 1024 ))
     measure_row 2 - "${single_upload_servers[@]}" -- upload_row big
@@ -400,7 +403,9 @@ if wanted 1; then
   row_line 1 "" "server CPU s" 2 3
   row_line 1 "" "RSS growth MiB" 3 1 1024 "$QUILL" 1
 fi
-if wanted 2 && [[ -z $big_skipped ]]; then
+if wanted 2 && [[ -n $big_skipped ]]; then
+  printf '%-21s %s\n' "2 upload $(size_text "$big_upload_mib")" "$big_skipped"
+elif wanted 2; then
   row_line 2 "2 upload $(size_text "$big_upload_mib")" "wall s" 1 3
   row_line 2 "" "RSS growth MiB" 3 1 1024 "$QUILL" 1
 fi
@@ -420,7 +425,6 @@ echo "ratios: Quillstead's figure over the peer's; for seconds and MiB below 1 f
   "for uploads/s and requests/s above 1."
 echo "RSS growth: peak during the upload minus the resident size before, the server's processes" \
   "together; ratios only where the peer grew by 1 MiB or more (smaller ones are within the noise of the kernel's counters)."
-[[ -z $big_skipped ]] || echo "$big_skipped"
 if (( rounds > 1 )); then
   echo "rounds, in order (rows 1 and 2: wall s; rows 3 to 5: per second):"
   for row in 1 2 3 4 5; do

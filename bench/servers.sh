@@ -23,8 +23,9 @@ await_listening() {
   server_origins[i]=$(sed -E 's|^Listening on (http://[^/]+).*|\1|' <<<"$listening")
 }
 
-# Starts isapi-httpd as server i with storage and spool directories of its own. The arguments
-# after i are variable assignments for its environment up to "--", then further options.
+# Starts isapi-httpd as server i with storage and spool directories of its own, taking bodies a
+# little larger than the largest upload (the default for the default sizes). The arguments after i
+# are variable assignments for its environment up to "--", then further options.
 start_quillstead() {
   local i=$1 assignments=() options=()
   shift
@@ -33,7 +34,8 @@ start_quillstead() {
   server_storage[i]=$work/storage.$i
   mkdir -p "${server_storage[$i]}" "$work/spool.$i"
   options+=(--host 127.0.0.1 --port 0 --access-log no --client-files "" --shutdown-grace 2s
-            --poll-threads "$server_threads" --spool-dir "$work/spool.$i")
+            --poll-threads "$server_threads" --spool-dir "$work/spool.$i"
+            --max-body "$(( largest_upload_mib + 1 ))M")
   [[ -n $workers ]] && options+=(--workers "$workers")
   # A durability from the caller's environment would change what the default server measures.
   env -u QUILLSTEAD_DURABILITY QUILLSTEAD_STORAGE="${server_storage[$i]}" "${assignments[@]}" \
