@@ -393,7 +393,7 @@ echo "clients on 127.0.0.1: curl $(curl --version | awk 'NR == 1 { print $2 }') 
   "(1 warm-up in row 1); $(wrk -v 2>&1 | awk 'NR == 1 { print $1, $2 }') -t$threads," \
   "${duration}s runs after ${warmup}s warm-up; $rounds_text"
 echo "uploads post the page's form as Chromium does (page $page_path, action $form_action," \
-  "the second file field empty); stored files checked byte for byte"
+  "the second file field empty); stored files checked"
 echo
 printf '%-21s %-19s %10s %10s %10s %11s %8s %8s %8s\n' row metric Quillstead nginx Express \
   "${server_names[CLUSTER]}" Q/nginx Q/Expr Q/clust
