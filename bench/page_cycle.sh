@@ -18,13 +18,9 @@ build_dir=${BENCH_BUILD_DIR:-$repo/build/release}
 [[ $build_dir == /* ]] || build_dir=$PWD/$build_dir
 positive ROUNDS "$rounds"
 
-cd "$repo"  # the presets are found from here
-if [[ ! -f $build_dir/CMakeCache.txt ]]; then
-  if [[ $build_dir == "$repo/build/release" ]]; then
-    cmake --preset release >/dev/null
-  else
-    cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  fi
-fi
-cmake --build "$build_dir" --target page_cycle_bench >/dev/null
+build_log=$(mktemp "${TMPDIR:-/tmp}/page_cycle.XXXXXX")
+trap 'rm -f "$build_log"' EXIT
+build_targets "$build_dir" "$build_log" page_cycle_bench
+rm -f "$build_log"
+trap - EXIT
 exec "$build_dir/bench/page_cycle/page_cycle_bench" "$rounds"

@@ -1,14 +1,21 @@
-// The comparison server of bench/upload.sh: the upload form on Express 5, multer storing each
-// file on disk under its own name, as the Quillstead upload page does.
+// The Express peer of bench/compare.sh: GET / answers the bytes of a page file, POST / stores the
+// files of the fields FileUpload and FileUpload2 with multer's disk storage under their own
+// names, as the Quillstead upload page does. With WORKERS above 0 the same app runs as a cluster
+// of that many worker processes sharing the port (node's cluster module).
 //
-//   node express-server.mjs STORAGE_DIR   (prints "Listening on http://127.0.0.1:PORT/")
+//   node express-server.mjs STORAGE_DIR PAGE_FILE [WORKERS]
+//
+// Prints "Listening on http://127.0.0.1:PORT/" once every process listens.
+import cluster from "node:cluster";
+import { readFileSync } from "node:fs";
 import path from "node:path";
 import express from "express";
 import multer from "multer";
 
-const storageDir = process.argv[2];
-if (!storageDir) {
-  console.error("usage: node express-server.mjs STORAGE_DIR");
+const [storageDir, pageFile, workersArg = "0"] = process.argv.slice(2);
+const workers = Number(workersArg);
+if (!storageDir || !pageFile || !Number.isInteger(workers) || workers < 0) {
+  console.error("usage: node express-server.mjs STORAGE_DIR PAGE_FILE [WORKERS]");
   process.exit(2);
 }
 
@@ -18,36 +25,54 @@ function storedName(originalName) {
   return name === "" || name === "." || name === ".." || /[\x00-\x1f\x7f]/.test(name) ? "" : name;
 }
 
-const upload = multer({
-  storage: multer.diskStorage({
-    destination: storageDir,
-    filename: (req, file, done) => {
-      const name = storedName(file.originalname);
-      done(name ? null : new Error("unusable file name"), name);
-    },
-  }),
-}).fields([{ name: "FileUpload", maxCount: 1 }, { name: "FileUpload2", maxCount: 1 }]);
-
-const form = `<!DOCTYPE html>
-<html lang="en"><head><meta charset="utf-8"><title>Upload files</title></head><body>
-<form method="post" action="/" enctype="multipart/form-data">
-<p><label>First file: <input name="FileUpload" type="file"></label></p>
-<p><label>Second file: <input name="FileUpload2" type="file"></label></p>
-<p><input name="UploadButton" type="submit" value="Upload File"></p>
-</form></body></html>
-`;
-
 const escapeHtml = (text) =>
   text.replace(/[&<>"]/g, (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" })[c]);
 
-const app = express();
-app.get("/", (req, res) => res.type("html").send(form));
-app.post("/", upload, (req, res) => {
-  const names = Object.values(req.files ?? {}).flat().map((file) => escapeHtml(file.filename));
-  res.type("html").send(`<!DOCTYPE html>\n<p>Stored: ${names.join(", ")}</p>\n`);
-});
+function serve(announce) {
+  const page = readFileSync(pageFile);
+  const upload = multer({
+    storage: multer.diskStorage({
+      destination: storageDir,
+      filename: (req, file, done) => {
+        const name = storedName(file.originalname);
+        done(name ? null : new Error("unusable file name"), name);
+      },
+    }),
+    // A file field left empty arrives as a part with an empty file name: nothing to store.
+    fileFilter: (req, file, done) => done(null, file.originalname !== ""),
+  }).fields([{ name: "FileUpload", maxCount: 1 }, { name: "FileUpload2", maxCount: 1 }]);
 
-const server = app.listen(0, "127.0.0.1", () => {
-  console.log(`Listening on http://127.0.0.1:${server.address().port}/`);
-});
-process.on("SIGTERM", () => server.close(() => process.exit(0)));
+  const app = express();
+  app.get("/", (req, res) => res.type("html").send(page));
+  app.post("/", upload, (req, res) => {
+    const names = Object.values(req.files ?? {}).flat().map((file) => escapeHtml(file.filename));
+    res.type("html").send(`<!DOCTYPE html>\n<p>Stored: ${names.join(", ")}</p>\n`);
+  });
+  // Port 0 in a cluster: the primary picks one port and every worker shares it.
+  const server = app.listen(0, "127.0.0.1", () => announce(server.address().port));
+  process.on("SIGTERM", () => server.close(() => process.exit(0)));
+}
+
+const listening = (port) => console.log(`Listening on http://127.0.0.1:${port}/`);
+if (workers === 0) {
+  serve(listening);
+} else if (cluster.isPrimary) {
+  let ready = 0;
+  let stopping = false;
+  cluster.on("listening", (worker, address) => {
+    if (++ready === workers) listening(address.port);
+  });
+  cluster.on("exit", (worker, code, signal) => {
+    if (!stopping) {
+      console.error(`worker ${worker.process.pid} exited (${signal ?? code})`);
+      process.exit(1);
+    }
+  });
+  process.on("SIGTERM", () => {
+    stopping = true;
+    cluster.disconnect(() => process.exit(0));
+  });
+  for (let i = 0; i < workers; i++) cluster.fork();
+} else {
+  serve(() => {});
+}

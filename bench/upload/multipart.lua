@@ -1,13 +1,25 @@
--- wrk script of bench/upload.sh: each request POSTs one file in the field FileUpload as
--- multipart/form-data, under a name of its own (thread and request number) so every stored
--- file can be counted. BENCH_UPLOAD_SIZE sets the file's bytes; an answer that is not 200 or
--- lacks BENCH_EXPECT (the text of the server's success page) is counted as unexpected.
-local boundary = "----QuillsteadBenchBoundary7MA4YWxkTrZu0gW"
-local size = tonumber(os.getenv("BENCH_UPLOAD_SIZE") or "10240")
-local content = string.rep("0123456789abcdef", math.ceil(size / 16)):sub(1, size)
+-- wrk script of bench/compare.sh: every request POSTs the multipart body read from BENCH_BODY,
+-- with the file name BENCH_FILE_NAME in it replaced by a name of its own (thread and request
+-- number), so that servers storing files by name store every request's file.
+-- BENCH_CONTENT_TYPE is the body's Content-Type, BENCH_COOKIE (if set) the Cookie header sent;
+-- an answer that is not 200 or lacks BENCH_EXPECT (text of the server's success page) is counted
+-- as unexpected.
+local body_path = assert(os.getenv("BENCH_BODY"), "BENCH_BODY not set")
+local file_name = assert(os.getenv("BENCH_FILE_NAME"), "BENCH_FILE_NAME not set")
+local content_type = assert(os.getenv("BENCH_CONTENT_TYPE"), "BENCH_CONTENT_TYPE not set")
+local cookie = os.getenv("BENCH_COOKIE") or ""
 local expect = os.getenv("BENCH_EXPECT") or ""
+
+local file = assert(io.open(body_path, "rb"))
+local body = file:read("*a")
+file:close()
+local quoted_name = 'filename="' .. file_name .. '"'
+local name_at, name_end = body:find(quoted_name, 1, true)
+assert(name_at, "no " .. quoted_name .. " in " .. body_path)
+local before_name, after_name = body:sub(1, name_at - 1), body:sub(name_end + 1)
+
 local threads = {}
-local counter = 1
+local counter = 0
 unexpected = 0
 
 function setup(thread)
@@ -17,24 +29,22 @@ end
 
 function init(args)
   wrk.method = "POST"
-  wrk.headers["Content-Type"] = "multipart/form-data; boundary=" .. boundary
+  wrk.headers["Content-Type"] = content_type
+  if cookie ~= "" then wrk.headers["Cookie"] = cookie end
 end
 
 function request()
   counter = counter + 1
-  local body = "--" .. boundary .. "\r\n" ..
-    'Content-Disposition: form-data; name="FileUpload"; filename="f' .. id .. "-" .. counter ..
-    '.bin"\r\n' .. "Content-Type: application/octet-stream\r\n\r\n" .. content .. "\r\n" ..
-    "--" .. boundary .. "--\r\n"
-  return wrk.format(nil, nil, nil, body)
+  return wrk.format(nil, nil, nil,
+    before_name .. 'filename="t' .. id .. "-" .. counter .. '.bin"' .. after_name)
+end
+
+function response(status, headers, body)
+  if status ~= 200 or not body:find(expect, 1, true) then unexpected = unexpected + 1 end
 end
 
 function done(summary, latency, requests)
   local total = 0
   for _, thread in ipairs(threads) do total = total + thread:get("unexpected") end
   io.write(string.format("Unexpected responses: %d\n", total))
-end
-
-function response(status, headers, body)
-  if status ~= 200 or not body:find(expect, 1, true) then unexpected = unexpected + 1 end
 end
