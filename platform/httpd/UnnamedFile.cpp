@@ -11,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/RetryOnInterrupt.h"
 
 namespace qs {
 namespace {
@@ -58,11 +59,9 @@ void UnnamedFile::Flush() {
 void UnnamedFile::Write(std::string_view data) {
   const uint64_t before = written_;
   while (!data.empty()) {
-    ssize_t written = ::write(fd_.Get(), data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(directory_, errno);
-    }
+    const ssize_t written =
+        RetryOnInterrupt([&] { return ::write(fd_.Get(), data.data(), data.size()); });
+    if (written < 0) ThrowFileError(directory_, errno);
     data.remove_prefix(static_cast<size_t>(written));
     written_ += static_cast<uint64_t>(written);
   }

@@ -18,6 +18,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/HandleStream.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/RetryOnInterrupt.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/WritableDirectory.h"
 
@@ -34,16 +35,6 @@ constexpr int kTemporaryNameAttempts = 100;
 constexpr size_t kCopyChunk = size_t{1} << 30;
 
 std::atomic<TDurability> durability{TDurability::dmFull};
-
-// Repeats a system call that a signal interrupted.
-template <class Call>
-auto RetryOnInterrupt(Call call) {
-  decltype(call()) result;
-  do {
-    result = call();
-  } while (result < 0 && errno == EINTR);
-  return result;
-}
 
 // A name for a file on its way to its own name. Each thread draws from its own generator,
 // seeded once, so saves neither share a lock nor pay for the system's entropy each time.

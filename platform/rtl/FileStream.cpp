@@ -9,19 +9,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/RetryOnInterrupt.h"
 
 namespace qs {
 namespace {
-
-// Repeats a system call that a signal interrupted.
-template <class Call>
-auto RetryOnInterrupt(Call call) {
-  decltype(call()) result;
-  do {
-    result = call();
-  } while (result < 0 && errno == EINTR);
-  return result;
-}
 
 int OpenFlags(TFileMode mode) {
   switch (mode) {

@@ -3,20 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/RetryOnInterrupt.h"
 
 namespace qs {
 
 size_t THandleStream::Read(void* buffer, size_t count) {
   if (pos_ >= size_) return 0;
   const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count, size_ - pos_));
-  ssize_t n;
-  do {
-    n = ::pread(fd_, buffer, wanted, static_cast<off_t>(pos_));
-  } while (n < 0 && errno == EINTR);
+  const ssize_t n =
+      RetryOnInterrupt([&] { return ::pread(fd_, buffer, wanted, static_cast<off_t>(pos_)); });
   // The stream promised size bytes: a file that ends early is as broken as a failed read.
   if (n <= 0 && wanted > 0) throw EReadError(msg::kReadError);
   pos_ += static_cast<uint64_t>(n);
