@@ -74,7 +74,7 @@ class TcxWebHTMLProd::Parser {
   }
 
   static const char* ItemClassName(const TcxComponentHTMLItem& item) {
-    return dynamic_cast<const TcxWebModuleHTMLItem*>(&item) != nullptr
+    return As<const TcxWebModuleHTMLItem>(&item) != nullptr
                ? "TcxWebModuleHTMLItem"
                : "TcxWebContainerControlHTMLItem";
   }
@@ -110,7 +110,7 @@ class TcxWebHTMLProd::Parser {
     } catch (const EcxComponentProducerException& e) {
       throw EcxWebHTMLParserException(e.Message(), tagText, false);
     }
-    if (auto* container = dynamic_cast<IcxWebContainerControl*>(component))
+    if (auto* container = As<IcxWebContainerControl>(component))
       container->SetLayout(tag.layout);
 
     AddTextBefore(tagStart);
@@ -125,7 +125,7 @@ class TcxWebHTMLProd::Parser {
   void AddItem(const TagState& tag, const std::string& tagText, const std::string& className,
                const TClassInfo* componentClass, TComponent* component) {
     TcxComponentHTMLItem& item = prod_.GetItemClass(componentClass, component)(*current_);
-    auto* form = dynamic_cast<TcxWebModuleHTMLItem*>(&item);
+    auto* form = As<TcxWebModuleHTMLItem>(&item);
     if (form != nullptr && prod_.formItem_ != nullptr)
       throw EcxWebHTMLParserException(msg::pages::kTooManyForms, tagText, false);
     item.SetComponent(component);
@@ -134,7 +134,7 @@ class TcxWebHTMLProd::Parser {
     item.SetName(tag.id);
     item.SetClassText(className);
     item.SetRender(tag.render);
-    if (auto* container = dynamic_cast<TcxWebContainerControlHTMLItem*>(&item)) {
+    if (auto* container = As<TcxWebContainerControlHTMLItem>(&item)) {
       container->SetRenderChildren(tag.renderChildren);
       current_ = container;
       if (form != nullptr) prod_.formItem_ = form;

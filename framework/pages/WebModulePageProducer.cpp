@@ -104,7 +104,7 @@ std::string TcxWebModulePageProducer::ProduceScript(const std::string& templateT
 }
 
 std::string TcxWebModulePageProducer::GetScriptEngine() const {
-  auto* page = dynamic_cast<IcxWebPageModule*>(module_);
+  auto* page = As<IcxWebPageModule>(module_);
   return EngineName(page != nullptr ? page->GetServerScript() : JScript);
 }
 

@@ -12,7 +12,7 @@ namespace qs {
 THandedStream OpenPageTemplate(TComponent* dispatcher, TComponent* pageModule,
                                const std::string& fileName) {
   if (fileName.empty()) return {};
-  if (auto* provider = dynamic_cast<IGetLocateFileService*>(dispatcher))
+  if (auto* provider = As<IGetLocateFileService>(dispatcher))
     if (ILocateFileService* service = provider->GetLocateFileService())
       if (THandedStream stream = service->LocateFileStream(pageModule, fileName)) return stream;
   if (std::shared_ptr<IWebFileManager> files = WebFileManager())
