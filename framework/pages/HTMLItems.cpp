@@ -28,8 +28,7 @@ void CollectChildControls(TcxWebHTMLProd& prod, IcxWebContainerControl& containe
 // after another, so that they position themselves.
 class AbsoluteWhileWriting {
  public:
-  explicit AbsoluteWhileWriting(TComponent* component)
-      : page_(As<IcxWebPageModule>(component)) {
+  explicit AbsoluteWhileWriting(TComponent* component) : page_(As<IcxWebPageModule>(component)) {
     if (page_ == nullptr || page_->GetPositioningType() != cxptGrid) {
       page_ = nullptr;
       return;

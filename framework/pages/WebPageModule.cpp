@@ -180,8 +180,7 @@ void TcxCustomWebPageModule::Deactivate() {
     ~Forget() {
       page.ForgetClientData();
       for (int i = 0; i < page.ComponentCount(); ++i)
-        if (auto* data = As<IcxWebRequestData>(page.Components(i)))
-          data->ReleaseRequestData();
+        if (auto* data = As<IcxWebRequestData>(page.Components(i))) data->ReleaseRequestData();
     }
   } forget{*this};
   TcxCustomWebDataModule::Deactivate();
@@ -403,8 +402,7 @@ void TcxCustomWebPageModule::ProcessAction(TWebRequest& request) {
     }
   }
   for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* actions = As<IcxWebComponentActions>(Components(i)))
-      actions->AfterActions();
+    if (auto* actions = As<IcxWebComponentActions>(Components(i))) actions->AfterActions();
   if (onAfterProcessAction_) onAfterProcessAction_(this);
 }
 

@@ -95,6 +95,8 @@ class TcxHTMLTextBuilder {
   static constexpr Index kNowhere = -1;
 
   void Append(Parts parts);
+  // Appends the text with the indentation before each of its lines.
+  void AppendIndented(std::string_view text, std::string_view indent);
   // Inserts the parts at the index; returns their length. Nowhere inserts nothing.
   std::size_t Insert(Index at, Parts parts);
   void Reserve(std::size_t length);
