@@ -152,18 +152,23 @@ void TcxHTMLTextBuilder::Append(Parts parts) {
 
 void TcxHTMLTextBuilder::AppendIndented(std::string_view text, std::string_view indent) {
   // Every line starts with the indentation, the first and each one after a line break.
-  std::size_t lines = 1;
-  for (std::size_t found = 0; (found = text.find(kLineBreak, found)) != std::string_view::npos;
-       found += kLineBreak.size())
-    ++lines;
-  Reserve(length_ + text.size() + lines * indent.size());
   std::size_t start = 0;
   for (std::size_t found; (found = text.find(kLineBreak, start)) != std::string_view::npos;) {
     const std::size_t end = found + kLineBreak.size();
-    Append({indent, text.substr(start, end - start)});
+    AppendBytes(indent);
+    AppendBytes(text.substr(start, end - start));
     start = end;
   }
-  Append({indent, text.substr(start)});
+  AppendBytes(indent);
+  AppendBytes(text.substr(start));
+  buffer_[length_] = '\0';
+}
+
+void TcxHTMLTextBuilder::AppendBytes(std::string_view bytes) {
+  if (bytes.empty()) return;
+  Reserve(length_ + bytes.size());
+  std::memcpy(buffer_.get() + length_, bytes.data(), bytes.size());
+  length_ += bytes.size();
 }
 
 std::size_t TcxHTMLTextBuilder::Insert(Index at, Parts parts) {

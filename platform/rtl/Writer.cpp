@@ -211,7 +211,7 @@ void TWriter::WriteComponent(TComponent* component) {
 
 void TWriter::WriteProperties(TObject* instance) {
   WritePublished(instance);
-  if (auto* persistent = dynamic_cast<TPersistent*>(instance)) persistent->DefineProperties(*this);
+  if (auto* persistent = As<TPersistent>(instance)) persistent->DefineProperties(*this);
 }
 
 void TWriter::WritePublished(TObject* instance) {
