@@ -4,6 +4,8 @@
 // bench/README.md.
 //
 //   page_cycle_bench [ROUNDS]
+//   page_cycle_bench --gets COUNT    only COUNT GETs after one that warms up, for callgrind:
+//                                    the difference of two counts' totals is their GETs' cost
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -96,16 +98,39 @@ TAbstractWebModuleFactory& PageFactory() {
   std::exit(1);
 }
 
-int Run(int rounds) {
-  const fs::path storage = fs::temp_directory_path() / "quillstead-page-cycle-bench";
-  fs::remove_all(storage);
-  ConfigureStorageDirectory(storage.string());
-  InitWeb();
-  InitializeServices();
-  InitializeRender();
-  InitializeUploadPage();
-  InitializeHomeDM();
+// The storage directory of the run and the units the upload page needs, up from start to
+// finish.
+class Application {
+ public:
+  Application() {
+    fs::remove_all(storage_);
+    ConfigureStorageDirectory(storage_.string());
+    InitWeb();
+    InitializeServices();
+    InitializeRender();
+    InitializeUploadPage();
+    InitializeHomeDM();
+  }
+  ~Application() {
+    FinalizeWeb();
+    FinalizeServices();
+    FinalizeRender();
+    fs::remove_all(storage_);
+  }
 
+ private:
+  const fs::path storage_ = fs::temp_directory_path() / "quillstead-page-cycle-bench";
+};
+
+int RunGets(int count) {
+  Application application;
+  Visitor visitor;
+  for (int i = 0; i <= count; ++i) visitor.Request();
+  return 0;
+}
+
+int Run(int rounds) {
+  Application application;
   Visitor visitor;
   const double get = MedianMicroseconds(rounds, 5000, [&] { visitor.Request(); });
   const double upload = MedianMicroseconds(rounds, 300, [&] { visitor.Request(10240); });
@@ -131,11 +156,6 @@ int Run(int rounds) {
   row("check after a request: the page is as constructed", check);
   row("state of the unchanged page (sealed once, reused)", state);
   row("a new page from its design (after a changed request)", construction);
-
-  FinalizeWeb();
-  FinalizeServices();
-  FinalizeRender();
-  fs::remove_all(storage);
   return 0;
 }
 
@@ -143,9 +163,13 @@ int Run(int rounds) {
 }  // namespace qs
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--gets") {
+    const int count = std::atoi(argv[2]);
+    if (count >= 0) return qs::RunGets(count);
+  }
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
   if (rounds < 1) {
-    std::fprintf(stderr, "usage: page_cycle_bench [ROUNDS]\n");
+    std::fprintf(stderr, "usage: page_cycle_bench [ROUNDS] | --gets COUNT\n");
     return 2;
   }
   return qs::Run(rounds);

@@ -20,7 +20,7 @@ namespace {
 
 // The client data of the control's page (its origin for absolute positions), or nullptr.
 IcxWebClientData* PageClientData(const TcxWebControl& control) {
-  return dynamic_cast<IcxWebClientData*>(FindPageModule(control.GetParent()));
+  return As<IcxWebClientData>(FindPageModule(control.GetParent()));
 }
 
 // Name=Value entries written with the format, each value looked up by its entry's name.

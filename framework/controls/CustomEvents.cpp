@@ -42,7 +42,7 @@ void TcxCustomEventItem::SetHandlerText(const TStrings* lines) {
 }
 
 std::string TcxCustomEventItem::DisplayName() const {
-  if (auto* events = dynamic_cast<const TcxCustomEvents*>(Collection())) {
+  if (auto* events = As<const TcxCustomEvents>(Collection())) {
     const std::vector<std::string>& names = events->Helper().GetEventTypeInfo().Names;
     if (eventType_ >= 0 && eventType_ < static_cast<int>(names.size()))
       return names[static_cast<size_t>(eventType_)];
@@ -51,7 +51,7 @@ std::string TcxCustomEventItem::DisplayName() const {
 }
 
 void TcxCustomEventItem::Assign(const TPersistent* source) {
-  auto* item = dynamic_cast<const TcxCustomEventItem*>(source);
+  auto* item = As<const TcxCustomEventItem>(source);
   if (item == nullptr) return TCollectionItem::Assign(source);
   procType_ = item->procType_;
   eventType_ = item->eventType_;

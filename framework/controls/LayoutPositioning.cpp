@@ -4,7 +4,7 @@ namespace qs {
 
 IcxWebPageModule* FindPageModule(IcxWebContainerControl* start) {
   for (IcxWebContainerControl* c = start; c != nullptr; c = c->GetParentContainer())
-    if (auto* page = dynamic_cast<IcxWebPageModule*>(c)) return page;
+    if (auto* page = As<IcxWebPageModule>(c)) return page;
   return nullptr;
 }
 

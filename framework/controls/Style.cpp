@@ -44,7 +44,7 @@ void TBasecxWebStyle::Changed() {
 }
 
 void TBasecxWebStyle::Assign(const TPersistent* source) {
-  auto* style = dynamic_cast<const TBasecxWebStyle*>(source);
+  auto* style = As<const TBasecxWebStyle>(source);
   if (style == nullptr) return TPersistent::Assign(source);
   BeginUpdate();
   borders_->Assign(style->Borders());

@@ -116,7 +116,7 @@ int TcxWebBorder::AssignedWidth() const {
 }
 
 void TcxWebBorder::Assign(const TPersistent* source) {
-  auto* border = dynamic_cast<const TcxWebBorder*>(source);
+  auto* border = As<const TcxWebBorder>(source);
   if (border == nullptr) return TcxWebStyleObject::Assign(source);
   color_ = border->color_;
   style_ = border->style_;
@@ -237,7 +237,7 @@ void TcxWebBorders::WriteBorders(TcxHTMLTextBuilder& builder) const {
 }
 
 void TcxWebBorders::Assign(const TPersistent* source) {
-  auto* borders = dynamic_cast<const TcxWebBorders*>(source);
+  auto* borders = As<const TcxWebBorders>(source);
   if (borders == nullptr) return TcxWebStyleObject::Assign(source);
   BeginUpdate();
   bottom_->Assign(borders->Bottom());

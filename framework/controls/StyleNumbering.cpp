@@ -69,7 +69,7 @@ void TcxWebNumbering::WriteNumbering(TcxHTMLTextBuilder& builder) const {
 }
 
 void TcxWebNumbering::Assign(const TPersistent* source) {
-  auto* numbering = dynamic_cast<const TcxWebNumbering*>(source);
+  auto* numbering = As<const TcxWebNumbering>(source);
   if (numbering == nullptr) return TcxWebStyleObject::Assign(source);
   picture_ = numbering->picture_;
   position_ = numbering->position_;

@@ -30,7 +30,7 @@ void TcxWebShading::WriteShading(TcxHTMLTextBuilder& builder) const {
 }
 
 void TcxWebShading::Assign(const TPersistent* source) {
-  auto* shading = dynamic_cast<const TcxWebShading*>(source);
+  auto* shading = As<const TcxWebShading>(source);
   if (shading == nullptr) return TcxWebStyleObject::Assign(source);
   color_ = shading->color_;
   assigned_ = shading->assigned_;

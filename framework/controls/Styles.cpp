@@ -53,7 +53,7 @@ void TcxWebStyles::Release(TcxWebStyleItem* item, const TcxWebStyleItem* other) 
 }
 
 void TcxWebStyles::Assign(const TPersistent* source) {
-  auto* styles = dynamic_cast<const TcxWebStyles*>(source);
+  auto* styles = As<const TcxWebStyles>(source);
   if (styles == nullptr) return TPersistent::Assign(source);
   SetDefault(styles->Default());
   SetHover(styles->Hover());

@@ -11,7 +11,7 @@ namespace qs {
 namespace {
 
 int StoredTabOrder(const TComponent* component) {
-  const auto* control = dynamic_cast<const IcxWebControl*>(component);
+  const auto* control = As<const IcxWebControl>(component);
   return control != nullptr ? control->GetStoredTabOrder() : 0;
 }
 

@@ -49,9 +49,9 @@ TcxWebButton::~TcxWebButton() {
 
 void TcxWebButton::SetImages(TComponent* images) {
   if (images == images_) return;
-  auto* list = dynamic_cast<IcxWebImageList*>(images);
+  auto* list = As<IcxWebImageList>(images);
   if (images != nullptr && list == nullptr) RaiseInvalidPropertyValue();
-  if (auto* old = dynamic_cast<IcxWebImageList*>(images_)) {
+  if (auto* old = As<IcxWebImageList>(images_)) {
     old->RemoveUser(this);
     images_->RemoveFreeNotification(this);
   }
@@ -63,7 +63,7 @@ void TcxWebButton::SetImages(TComponent* images) {
 }
 
 bool TcxWebButton::HasGlyph() const {
-  auto* list = dynamic_cast<IcxWebImageList*>(images_);
+  auto* list = As<IcxWebImageList>(images_);
   return list != nullptr && glyphIndex_ >= 0 && glyphIndex_ < list->ImageCount();
 }
 

@@ -22,7 +22,7 @@ void TcxURL::WriteURLAttributes(TcxHTMLTextBuilder& builder) const {
 }
 
 void TcxURL::Assign(const TPersistent* source) {
-  auto* url = dynamic_cast<const TcxURL*>(source);
+  auto* url = As<const TcxURL>(source);
   if (url == nullptr) return TPersistent::Assign(source);
   href_ = url->href_;
   target_ = url->target_;

@@ -35,7 +35,7 @@ void TcxWebContainerControl::SetBounds(int left, int top, int height, int width)
 void TcxWebContainerControl::GetChildren(const std::function<void(TComponent*)>& proc,
                                          TComponent* root) const {
   for (int i = 0; i < GetControlCount(); ++i) {
-    auto* child = dynamic_cast<TComponent*>(GetControl(i));
+    auto* child = As<TComponent>(GetControl(i));
     if (child != nullptr && child->Owner() == root) proc(child);
   }
 }

@@ -38,7 +38,7 @@ TcxCustomWebContainerControlHelper::~TcxCustomWebContainerControlHelper() {
   // The child leaves the lists before it goes, so its own destruction finds no parent to
   // notify while the container is half destroyed.
   while (!controls_.empty()) {
-    auto* child = dynamic_cast<TComponent*>(controls_.front());
+    auto* child = As<TComponent>(controls_.front());
     RemoveChild(child);
     child->Free();
   }
@@ -57,7 +57,7 @@ bool TcxCustomWebContainerControlHelper::GetContainerFlag() const {
 }
 
 IcxWebContainerControl* TcxCustomWebContainerControlHelper::Self() const {
-  return dynamic_cast<IcxWebContainerControl*>(&component_);
+  return As<IcxWebContainerControl>(&component_);
 }
 
 IcxWebControl* TcxCustomWebContainerControlHelper::GetControl(int index) const {
@@ -66,7 +66,7 @@ IcxWebControl* TcxCustomWebContainerControlHelper::GetControl(int index) const {
 }
 
 IcxWebContainerControl* TcxCustomWebContainerControlHelper::GetParentContainer() const {
-  auto* control = dynamic_cast<IcxWebControl*>(&component_);
+  auto* control = As<IcxWebControl>(&component_);
   return control != nullptr ? control->GetParent() : nullptr;
 }
 
@@ -81,19 +81,19 @@ int TcxCustomWebContainerControlHelper::IndexOfControl(IcxWebControl* control) c
 }
 
 void TcxCustomWebContainerControlHelper::InsertChild(TComponent* child) {
-  if (auto* control = dynamic_cast<IcxWebControl*>(child);
+  if (auto* control = As<IcxWebControl>(child);
       control != nullptr && IndexOfControl(control) < 0) {
     controls_.push_back(control);
-    if (dynamic_cast<IcxWebTabControl*>(child) != nullptr) tabs_.Add(child);
+    if (As<IcxWebTabControl>(child) != nullptr) tabs_.Add(child);
     control->AssignParent(Self());
   }
-  if (auto* container = dynamic_cast<IcxWebContainerControl*>(child);
+  if (auto* container = As<IcxWebContainerControl>(child);
       container != nullptr && IndexIn(containers_, container) < 0)
     containers_.push_back(container);
 }
 
 void TcxCustomWebContainerControlHelper::RemoveChild(TComponent* child) {
-  if (auto* control = dynamic_cast<IcxWebControl*>(child);
+  if (auto* control = As<IcxWebControl>(child);
       control != nullptr && IndexOfControl(control) >= 0) {
     control->AssignParent(nullptr);
     std::erase(controls_, control);
@@ -101,7 +101,7 @@ void TcxCustomWebContainerControlHelper::RemoveChild(TComponent* child) {
     // must not outlive it.
     tabs_.Remove(child);
   }
-  if (auto* container = dynamic_cast<IcxWebContainerControl*>(child))
+  if (auto* container = As<IcxWebContainerControl>(child))
     std::erase(containers_, container);
 }
 
@@ -110,7 +110,7 @@ void TcxCustomWebContainerControlHelper::SetTabList(const std::vector<TComponent
 }
 
 int TcxCustomWebContainerControlHelper::IndexOfTab(IcxWebControl* control) const {
-  return tabs_.IndexOf(dynamic_cast<TComponent*>(control));
+  return tabs_.IndexOf(As<TComponent>(control));
 }
 
 void TcxCustomWebContainerControlHelper::UpdateControlPositions() {
@@ -125,7 +125,7 @@ void TcxCustomWebContainerControlHelper::UpdateControlPositions() {
 }
 
 TcxWebControlLayout TcxCustomWebContainerControlHelper::GetLayout() const {
-  if (auto* page = dynamic_cast<IcxWebPageModule*>(&component_))
+  if (auto* page = As<IcxWebPageModule>(&component_))
     return static_cast<TcxWebControlLayout>(page->GetPositioningType());
   if (layout_ != wclInheritable) return layout_;
   return InheritedLayout(GetParentContainer());

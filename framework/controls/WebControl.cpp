@@ -209,8 +209,8 @@ TRect TcxWebControl::GetBoundsRect() const {
 
 void TcxWebControl::AssignParent(IcxWebContainerControl* container) {
   parent_ = container;
-  parentComponent_ = dynamic_cast<TComponent*>(container);
-  parentControl_ = dynamic_cast<const IcxWebControl*>(container);
+  parentComponent_ = As<TComponent>(container);
+  parentControl_ = As<const IcxWebControl>(container);
 }
 
 bool TcxWebControl::GetVisible() const {
@@ -228,7 +228,7 @@ void TcxWebControl::SetBoundsRect(const TRect& rect) {
 
 void TcxWebControl::SetParent(IcxWebContainerControl* container) {
   if (container == parent_) return;
-  if (container != nullptr && container == dynamic_cast<IcxWebContainerControl*>(this))
+  if (container != nullptr && container == As<IcxWebContainerControl>(this))
     throw EInvalidOperation(msg::controls::kControlParentItself);
   if (parent_ != nullptr) parent_->RemoveChild(this);
   if (container != nullptr) container->InsertChild(this);

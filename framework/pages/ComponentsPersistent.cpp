@@ -33,7 +33,7 @@ std::string TcxWebComponentsPersistentItem::DisplayName() const {
 }
 
 void TcxWebComponentsPersistentItem::Assign(const TPersistent* source) {
-  if (const auto* item = dynamic_cast<const TcxWebComponentsPersistentItem*>(source)) {
+  if (const auto* item = As<const TcxWebComponentsPersistentItem>(source)) {
     SetComponent(item->Component());
     return;
   }
@@ -92,7 +92,7 @@ void TcxWebComponentsPersistent::ComponentRemoved(const TComponent* component) {
 }
 
 void TcxWebComponentsPersistent::Assign(const TPersistent* source) {
-  if (const auto* other = dynamic_cast<const TcxWebComponentsPersistent*>(source)) {
+  if (const auto* other = As<const TcxWebComponentsPersistent>(source)) {
     defaultMode_ = other->defaultMode_;
     excepted_.Assign(&other->excepted_);
     return;

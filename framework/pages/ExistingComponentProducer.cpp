@@ -22,7 +22,7 @@ TComponent* TcxWebExistingComponentProducer::Produce(const TcxWebHTMLComponent& 
     throw EcxComponentProducerException(Format(msg::pages::kInvalidWebClassName, {tag.ClassText}));
   if (TComponent* component = module_.FindComponent(tag.Name)) return component;
   // A page class names the module itself.
-  const bool pageClass = dynamic_cast<IcxWebPageContent*>(&module_) != nullptr &&
+  const bool pageClass = As<IcxWebPageContent>(&module_) != nullptr &&
                          module_.ClassType().InheritsFrom(componentClass);
   return pageClass ? &module_ : nullptr;
 }

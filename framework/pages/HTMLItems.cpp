@@ -17,10 +17,10 @@ namespace {
 void CollectChildControls(TcxWebHTMLProd& prod, IcxWebContainerControl& container) {
   for (int i = 0; i < container.GetControlCount(); ++i) {
     IcxWebControl* control = container.GetControl(i);
-    if (auto* inner = dynamic_cast<IcxWebContainerControl*>(control))
+    if (auto* inner = As<IcxWebContainerControl>(control))
       CollectChildControls(prod, *inner);
     else
-      prod.AddUsedComponent(dynamic_cast<TComponent*>(control));
+      prod.AddUsedComponent(As<TComponent>(control));
   }
 }
 
@@ -28,15 +28,14 @@ void CollectChildControls(TcxWebHTMLProd& prod, IcxWebContainerControl& containe
 // after another, so that they position themselves.
 class AbsoluteWhileWriting {
  public:
-  explicit AbsoluteWhileWriting(TComponent* component)
-      : page_(dynamic_cast<IcxWebPageModule*>(component)) {
+  explicit AbsoluteWhileWriting(TComponent* component) : page_(As<IcxWebPageModule>(component)) {
     if (page_ == nullptr || page_->GetPositioningType() != cxptGrid) {
       page_ = nullptr;
       return;
     }
     // What the page was designed with, not what the browser makes of it: a page absolutely
     // positioned that Netscape 4 shows on a grid stays absolutely positioned.
-    if (auto* designed = dynamic_cast<TcxCustomWebPageModule*>(component))
+    if (auto* designed = As<TcxCustomWebPageModule>(component))
       restored_ = designed->PositioningType();
     page_->SetPositioningType(cxptAbsolute);
   }
@@ -74,20 +73,20 @@ void TcxComponentHTMLItem::CollectUsedComponents() {
 
 bool TcxComponentHTMLItem::IsRendered() const {
   if (component_ == nullptr || !render_) return false;
-  auto* control = dynamic_cast<IcxWebControl*>(component_);
+  auto* control = As<IcxWebControl>(component_);
   return control == nullptr || control->GetVisible();
 }
 
 void TcxWebControlHTMLItem::RenderItem(TcxHTMLTextBuilder& builder) {
   if (!IsRendered()) return;
-  if (auto* render = dynamic_cast<IcxWebRender*>(Component())) render->WriteHTML(builder);
+  if (auto* render = As<IcxWebRender>(Component())) render->WriteHTML(builder);
 }
 
 void TcxWebContainerControlHTMLItem::CollectUsedComponents() {
   TComponent* component = Component();
   if (Render()) Prod().AddUsedComponent(component);
   if (component != nullptr) {
-    auto* container = dynamic_cast<IcxWebContainerControl*>(component);
+    auto* container = As<IcxWebContainerControl>(component);
     if (container != nullptr && RenderChildren() != noRender)
       CollectChildControls(Prod(), *container);
     for (int i = 0; i < component->ComponentCount(); ++i)
@@ -98,7 +97,7 @@ void TcxWebContainerControlHTMLItem::CollectUsedComponents() {
 
 void TcxWebContainerControlHTMLItem::RenderItem(TcxHTMLTextBuilder& builder) {
   if (!IsRendered()) return;
-  auto* render = dynamic_cast<IcxWebContainerRender*>(Component());
+  auto* render = As<IcxWebContainerRender>(Component());
   if (render == nullptr) return;
   render->RenderBegin(builder);
   RenderContent(builder);
@@ -106,7 +105,7 @@ void TcxWebContainerControlHTMLItem::RenderItem(TcxHTMLTextBuilder& builder) {
 }
 
 void TcxWebContainerControlHTMLItem::RenderContent(TcxHTMLTextBuilder& builder) {
-  auto* container = dynamic_cast<IcxWebContainerControl*>(Component());
+  auto* container = As<IcxWebContainerControl>(Component());
   const TcxRenderChildren where = RenderChildren();
   if (container != nullptr && (where == beginRender || where == beginTableRender))
     RenderUnplacedChildren(builder, *container);
@@ -130,7 +129,7 @@ void TcxWebContainerControlHTMLItem::RenderUnplacedChildren(TcxHTMLTextBuilder& 
 
 void TcxWebModuleHTMLItem::RenderItem(TcxHTMLTextBuilder& builder) {
   if (!IsRendered()) return;
-  auto* render = dynamic_cast<IcxWebContainerRender*>(Component());
+  auto* render = As<IcxWebContainerRender>(Component());
   if (render == nullptr) return;
   TcxWebHTMLProd& prod = Prod();
   prod.WriteBeforeForms(builder);

@@ -36,7 +36,7 @@ TcxComponentHTMLItem& MakeItem(TcxCustomHTMLItem& parent) {
 // the framework's base class stands for the interface then.
 template <class Interface>
 bool Offers(const TClassInfo* componentClass, TComponent* component, const TClassInfo& base) {
-  if (component != nullptr) return dynamic_cast<Interface*>(component) != nullptr;
+  if (component != nullptr) return As<Interface>(component) != nullptr;
   return componentClass != nullptr && componentClass->InheritsFrom(&base);
 }
 
@@ -55,15 +55,15 @@ class ScriptRegistration {
 
 void RenderControl(TcxWebHTMLProd& prod, TcxHTMLTextBuilder& builder, IcxWebControl& control,
                    const std::vector<TComponent*>& placed) {
-  auto* component = dynamic_cast<TComponent*>(&control);
+  auto* component = As<TComponent>(&control);
   if (!control.GetVisible() || Contains(placed, component)) return;
-  if (auto* container = dynamic_cast<IcxWebContainerControl*>(&control)) {
-    auto* render = dynamic_cast<IcxWebContainerRender*>(&control);
+  if (auto* container = As<IcxWebContainerControl>(&control)) {
+    auto* render = As<IcxWebContainerRender>(&control);
     if (render == nullptr) return;
     render->RenderBegin(builder);
     prod.RenderUnplacedChildren(builder, *container, placed);
     render->RenderEnd(builder);
-  } else if (auto* render = dynamic_cast<IcxWebRender*>(&control)) {
+  } else if (auto* render = As<IcxWebRender>(&control)) {
     render->WriteHTML(builder);
   }
 }
@@ -76,7 +76,7 @@ TcxWebHTMLProd::TcxWebHTMLProd(TComponent& module)
 TcxWebHTMLProd::~TcxWebHTMLProd() = default;
 
 IcxWebPageModule* TcxWebHTMLProd::PageModule() const {
-  return dynamic_cast<IcxWebPageModule*>(&module_);
+  return As<IcxWebPageModule>(&module_);
 }
 
 TcxHTMLItemClass TcxWebHTMLProd::GetItemClass(const TClassInfo* componentClass,
@@ -94,7 +94,7 @@ TcxHTMLItemClass TcxWebHTMLProd::GetItemClass(const TClassInfo* componentClass,
 void TcxWebHTMLProd::AddUsedComponent(TComponent* component) {
   if (component == nullptr || Contains(usedComponents_, component)) return;
   usedComponents_.push_back(component);
-  if (auto* dependencies = dynamic_cast<IcxWebComponentDependencies*>(component)) {
+  if (auto* dependencies = As<IcxWebComponentDependencies>(component)) {
     std::vector<TComponent*> list;
     dependencies->ListDependencies(list);
     for (TComponent* dependency : list) AddUsedComponent(dependency);
@@ -102,7 +102,7 @@ void TcxWebHTMLProd::AddUsedComponent(TComponent* component) {
 }
 
 void TcxWebHTMLProd::Render(std::string& result) {
-  auto* client = dynamic_cast<IcxWebClientData*>(&module_);
+  auto* client = As<IcxWebClientData>(&module_);
   browser_ = client != nullptr ? client->GetBrowser() : &TcxWebBrowserIE::StaticClass();
   TcxHTMLTextBuilder builder(browser_);
   usedComponents_.clear();
@@ -116,7 +116,7 @@ void TcxWebHTMLProd::Render(std::string& result) {
   }
   ScriptRegistration scripts;
   for (TComponent* component : usedComponents_)
-    if (auto* owner = dynamic_cast<IcxWebScriptsOwner*>(component)) owner->RegisterScripts();
+    if (auto* owner = As<IcxWebScriptsOwner>(component)) owner->RegisterScripts();
   BeginRender(builder);
   for (const auto& item : root_->Children()) item->RenderItem(builder);
   EndRender(builder);
@@ -124,24 +124,24 @@ void TcxWebHTMLProd::Render(std::string& result) {
 }
 
 TcxWebRendererClass TcxWebHTMLProd::GetRendererClass(TComponent& component) const {
-  auto* render = dynamic_cast<IcxWebRender*>(&component);
+  auto* render = As<IcxWebRender>(&component);
   return render != nullptr ? render->GetRendererClass(browser_) : nullptr;
 }
 
 void TcxWebHTMLProd::WriteFormPrologues(TcxHTMLTextBuilder& builder) {
   for (TComponent* component : usedComponents_)
-    if (auto* render = dynamic_cast<IcxWebRender*>(component)) render->WriteFormPrologue(builder);
+    if (auto* render = As<IcxWebRender>(component)) render->WriteFormPrologue(builder);
 }
 
 void TcxWebHTMLProd::WriteComponentScripts(TcxHTMLTextBuilder& builder) {
   for (TComponent* component : usedComponents_)
-    if (auto* render = dynamic_cast<IcxWebRender*>(component)) render->WriteScripts(builder);
+    if (auto* render = As<IcxWebRender>(component)) render->WriteScripts(builder);
   for (TcxWebRendererClass renderer : rendererClasses_) renderer->WriteClassScripts(builder);
 }
 
 void TcxWebHTMLProd::WriteComponentStyles(TcxHTMLTextBuilder& builder) {
   for (TComponent* component : usedComponents_)
-    if (auto* sheet = dynamic_cast<IcxWebStyleSheet*>(component)) sheet->WriteStyles(builder);
+    if (auto* sheet = As<IcxWebStyleSheet>(component)) sheet->WriteStyles(builder);
   for (TcxWebRendererClass renderer : rendererClasses_) renderer->WriteClassStyles(builder);
 }
 
@@ -191,7 +191,7 @@ void TcxWebHTMLProd::WriteScriptIncludes(TcxHTMLTextBuilder& builder) {
 
 void TcxWebHTMLProd::WriteBeforeForms(TcxHTMLTextBuilder& builder) {
   for (TComponent* component : usedComponents_)
-    if (auto* render = dynamic_cast<IcxWebRender*>(component)) render->WriteBeforeForm(builder);
+    if (auto* render = As<IcxWebRender>(component)) render->WriteBeforeForm(builder);
 }
 
 void TcxWebHTMLProd::WriteClassBeforeForm(TcxHTMLTextBuilder& builder) {
@@ -216,7 +216,7 @@ void TcxWebHTMLProd::WriteScriptTexts(TcxHTMLTextBuilder& builder) {
 }
 
 bool TcxWebHTMLProd::IsFirstRequest() const {
-  auto* client = dynamic_cast<IcxWebClientData*>(&module_);
+  auto* client = As<IcxWebClientData>(&module_);
   return client == nullptr || client->IsFirstRequest();
 }
 

@@ -10,6 +10,7 @@
 //
 //   TcxWebHTMLProd production(page);
 //   production.Parse(text);        // EcxWebHTMLParserException for malformed tags
+//   production.Parse(tags);        // or the tags of a template file, read once
 //   std::string html;
 //   production.Render(html);
 #pragma once
@@ -28,6 +29,7 @@ class TcxHTMLTextBuilder;
 class IcxWebComponentProducer;
 class IcxWebContainerControl;
 class IcxWebPageModule;
+struct TcxTemplateTags;
 
 // Makes a component item with the given parent; what GetItemClass chooses.
 using TcxHTMLItemClass = TcxComponentHTMLItem& (*)(TcxCustomHTMLItem& parent);
@@ -42,6 +44,8 @@ class TcxWebHTMLProd {
 
   // Builds the item tree of the text. Raises EcxWebHTMLParserException.
   void Parse(const std::string& text);
+  // The same for the tags read from a text before (TemplateTags.h).
+  void Parse(const TcxTemplateTags& tags);
   // Writes the page: collects the used components and their renderer classes, lets them
   // register their client scripts with the thread's script factory, renders the items.
   void Render(std::string& result);

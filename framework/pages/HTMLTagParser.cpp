@@ -1,11 +1,12 @@
-// TcxWebHTMLProd::Parse: the "loom" tag language.
+// TcxWebHTMLProd::Parse: the "loom" tags of a text (TemplateTags.h) become the item tree, each
+// with the component it names.
 #include <string>
 
 #include "framework/intf/WebComponentProducer.h"
 #include "framework/intf/WebPageModule.h"
 #include "framework/pages/HTMLProduction.h"
 #include "framework/pages/Messages.h"
-#include "framework/render/Parser.h"
+#include "framework/pages/TemplateTags.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysUtils.h"
@@ -13,213 +14,111 @@
 namespace qs {
 namespace {
 
-constexpr const char* kTagPrefix = "loom";
 constexpr const char* kFormClassText = "form";
-
-// What one opening tag carries besides its component.
-struct TagState {
-  std::string id;
-  bool render = true;
-  TcxRenderChildren renderChildren = beginTableRender;
-  TcxWebControlLayout layout = wclInheritable;
-  TStringList properties;
-};
-
-// The ordinal the name has in the enumeration; a name outside it gives a value outside it.
-template <class E>
-E EnumValue(const std::string& name) {
-  return static_cast<E>(EnumTypeInfo(E{}).IndexOf(name));
-}
 
 }  // namespace
 
 class TcxWebHTMLProd::Parser {
  public:
-  Parser(TcxWebHTMLProd& prod, const std::string& text)
-      : prod_(prod), stream_(text), parser_(stream_), current_(prod.root_.get()) {}
+  explicit Parser(TcxWebHTMLProd& prod) : prod_(prod), current_(prod.root_.get()) {}
 
-  void Run() {
-    parser_.NextToken();
-    while (!parser_.IsEOF()) {
-      if (parser_.Token() != '<') {
-        parser_.SkipTo('<');
-        continue;
-      }
-      const int64_t tagStart = parser_.TextLength() - 1;
-      bool closing = parser_.NextToken() == '/';
-      if (closing) parser_.NextToken();
-      if (parser_.Token() != ptWord) continue;
-      if (!SameText(parser_.ReadWord(), kTagPrefix)) {
-        parser_.NextToken();
-        continue;
-      }
-      const std::string className = ReadClassName();
-      if (closing)
-        CloseTag(className, tagStart);
+  // The tags in order, as reading the text met them: a malformed tag's error is raised after
+  // what reading it would have asked of the module before.
+  void Run(const TcxTemplateTags& tags) {
+    for (const TcxTemplateTag& tag : tags.Tags) {
+      if (prod_.PageModule() == nullptr)
+        Raise(msg::pages::kLoomTagNotOnPage, tag.ReadText(tag.ReadBeforeClassName));
+      if (tag.Error && !tag.ErrorAfterClassName) std::rethrow_exception(tag.Error);
+      if (tag.Closing)
+        CloseTag(tag);
       else
-        OpenTag(className, tagStart);
-      parser_.NextToken();
+        OpenTag(tag);
     }
-    current_->AddChild<TcxTextHTMLItem>(parser_.GetText());
+    current_->AddChild<TcxTextHTMLItem>(tags.Rest);
     if (current_ != prod_.root_.get())
-      RaiseRead(Format(msg::pages::kExpectedClosingTag, {ItemClassName(*current_)}));
+      Raise(Format(msg::pages::kExpectedClosingTag, {ItemClassName(*current_)}), tags.Rest);
   }
 
  private:
-  [[noreturn]] void RaiseRead(const std::string& message) const {
-    throw EcxWebHTMLParserException(message, parser_.GetText(), true);
-  }
-  [[noreturn]] void RaiseExpected(char c) const {
-    RaiseRead(Format(msg::pages::kExpectedChar, {std::string(1, c)}));
+  [[noreturn]] static void Raise(const std::string& message, std::string readText) {
+    throw EcxWebHTMLParserException(message, std::move(readText), true);
   }
 
   static const char* ItemClassName(const TcxComponentHTMLItem& item) {
-    return dynamic_cast<const TcxWebModuleHTMLItem*>(&item) != nullptr
-               ? "TcxWebModuleHTMLItem"
-               : "TcxWebContainerControlHTMLItem";
+    return As<const TcxWebModuleHTMLItem>(&item) != nullptr ? "TcxWebModuleHTMLItem"
+                                                            : "TcxWebContainerControlHTMLItem";
   }
 
-  // After "<loom" or "</loom": the module test, ":" and the class name.
-  std::string ReadClassName() {
-    if (prod_.PageModule() == nullptr) RaiseRead(msg::pages::kLoomTagNotOnPage);
-    if (parser_.NextToken() != ':') RaiseExpected(':');
-    if (parser_.NextToken() != ptWord) RaiseRead(msg::pages::kExpectedClassName);
-    return parser_.ReadWord();
-  }
-
-  // The text read before the tag that starts at tagStart, as a text item of Current.
-  void AddTextBefore(int64_t tagStart) {
-    current_->AddChild<TcxTextHTMLItem>(parser_.GetText().substr(0, tagStart));
-  }
-
-  void OpenTag(const std::string& className, int64_t tagStart) {
-    TagState tag;
-    ReadAttributes(tag);
-    const std::string tagText = parser_.GetText().substr(tagStart);
-
+  void OpenTag(const TcxTemplateTag& tag) {
     TcxWebHTMLComponent request;
-    request.ClassText = className;
-    request.Name = tag.id;
+    request.ClassText = tag.ClassName;
+    request.Name = tag.Id;
     request.ParentName = current_ == prod_.root_.get() ? std::string() : current_->Name();
-    request.Properties.Assign(&tag.properties);
+    for (const std::string& property : tag.Properties) request.Properties.Add(property);
     const TClassInfo* componentClass = nullptr;
     TComponent* component = nullptr;
     try {
       component = prod_.ComponentProducer().Produce(request, prod_.IsFirstRequest(), componentClass,
                                                     prod_.GetAssignProperties());
     } catch (const EcxComponentProducerException& e) {
-      throw EcxWebHTMLParserException(e.Message(), tagText, false);
+      throw EcxWebHTMLParserException(e.Message(), tag.TagText, false);
     }
-    if (auto* container = dynamic_cast<IcxWebContainerControl*>(component))
-      container->SetLayout(tag.layout);
+    if (auto* container = As<IcxWebContainerControl>(component)) container->SetLayout(tag.Layout);
 
-    AddTextBefore(tagStart);
+    current_->AddChild<TcxTextHTMLItem>(tag.TextBefore);
     if (component != nullptr) {
       auto& placed = current_ == prod_.root_.get() ? prod_.topComponents_ : current_->Components();
       placed.push_back(component);
     }
-    AddItem(tag, tagText, className, componentClass, component);
-    parser_.ClearText();
+    AddItem(tag, componentClass, component);
   }
 
-  void AddItem(const TagState& tag, const std::string& tagText, const std::string& className,
-               const TClassInfo* componentClass, TComponent* component) {
+  void AddItem(const TcxTemplateTag& tag, const TClassInfo* componentClass, TComponent* component) {
     TcxComponentHTMLItem& item = prod_.GetItemClass(componentClass, component)(*current_);
-    auto* form = dynamic_cast<TcxWebModuleHTMLItem*>(&item);
+    auto* form = As<TcxWebModuleHTMLItem>(&item);
     if (form != nullptr && prod_.formItem_ != nullptr)
-      throw EcxWebHTMLParserException(msg::pages::kTooManyForms, tagText, false);
+      throw EcxWebHTMLParserException(msg::pages::kTooManyForms, tag.TagText, false);
     item.SetComponent(component);
     item.SetComponentClass(componentClass);
-    item.SetTagText(tagText);
-    item.SetName(tag.id);
-    item.SetClassText(className);
-    item.SetRender(tag.render);
-    if (auto* container = dynamic_cast<TcxWebContainerControlHTMLItem*>(&item)) {
-      container->SetRenderChildren(tag.renderChildren);
+    item.SetTagText(tag.TagText);
+    item.SetName(tag.Id);
+    item.SetClassText(tag.ClassName);
+    item.SetRender(tag.Render);
+    if (auto* container = As<TcxWebContainerControlHTMLItem>(&item)) {
+      container->SetRenderChildren(tag.RenderChildren);
       current_ = container;
       if (form != nullptr) prod_.formItem_ = form;
     }
   }
 
-  // The attributes up to the tag's ">", on which the parser stands afterwards.
-  void ReadAttributes(TagState& tag) {
-    for (parser_.NextToken(); parser_.Token() != '>';) {
-      if (parser_.Token() != ptWord) RaiseExpected('>');
-      std::string name = parser_.ReadWord();
-      for (;;) {
-        const TcxParserToken token = parser_.NextToken();
-        if (token == '=') break;
-        if (token == '.') {
-          name += '.';
-        } else if (token == ptWord) {
-          name += parser_.ReadWord();
-        } else if (token == ptEndOfText) {
-          RaiseExpected('=');
-        } else {
-          RaiseRead(msg::pages::kInvalidPropertyName);
-        }
-      }
-      SetAttribute(tag, name, ReadValue());
-      parser_.NextToken();
-    }
-  }
-
-  // The value after "="; the parser stands on its last character afterwards.
-  std::string ReadValue() {
-    const TcxParserToken token = parser_.NextToken();
-    if (token == '"' || token == '\'') {
-      const char quote = static_cast<char>(token);
-      const int64_t start = parser_.TextLength();
-      if (parser_.NextToken() != token) parser_.SkipTo(quote);
-      if (parser_.IsEOF()) RaiseExpected(quote);
-      return parser_.GetText().substr(start, parser_.TextLength() - 1 - start);
-    }
-    if (token != ptWord && token != ptNumber) RaiseRead(msg::pages::kExpectedPropertyValue);
-    return parser_.ReadWord();
-  }
-
-  static void SetAttribute(TagState& tag, const std::string& name, const std::string& value) {
-    if (SameText(name, "id")) {
-      tag.id = value;
-    } else if (SameText(name, "render")) {
-      tag.render = StrToBool(value);
-    } else if (SameText(name, "renderchildren")) {
-      tag.renderChildren = EnumValue<TcxRenderChildren>(value);
-    } else if (SameText(name, "layout")) {
-      tag.layout = EnumValue<TcxWebControlLayout>(value);
-    } else if (tag.properties.IndexOfName(name) < 0) {
-      tag.properties.Add(name + "=" + value);
-    }
-  }
-
-  void CloseTag(const std::string& className, int64_t tagStart) {
-    const std::string lower = LowerCase(className);
+  void CloseTag(const TcxTemplateTag& tag) {
+    const std::string lower = LowerCase(tag.ClassName);
     if (current_ == prod_.root_.get())
-      RaiseRead(Format(msg::pages::kUnexpectedClosingTag, {lower}));
+      Raise(Format(msg::pages::kUnexpectedClosingTag, {lower}),
+            tag.ReadText(tag.ReadWithClassName));
     const TClassInfo* cls = current_->ComponentClass();
     const bool closes =
         (cls != nullptr && LowerCase(cls->ClassName()).find(lower) != std::string::npos) ||
         (lower == kFormClassText && cls == &prod_.module_.ClassType());
-    if (!closes) RaiseRead(Format(msg::pages::kExpectedClosingTag, {current_->ClassText()}));
-    for (;;) {
-      const TcxParserToken token = parser_.NextToken();
-      if (token == '>') break;
-      if (token == ptEndOfText || token == '<') RaiseExpected('>');
-    }
-    current_->SetEndTagText(parser_.GetText().substr(tagStart));
-    AddTextBefore(tagStart);
+    if (!closes)
+      Raise(Format(msg::pages::kExpectedClosingTag, {current_->ClassText()}),
+            tag.ReadText(tag.ReadWithClassName));
+    if (tag.Error) std::rethrow_exception(tag.Error);
+    current_->SetEndTagText(tag.TagText);
+    current_->AddChild<TcxTextHTMLItem>(tag.TextBefore);
     current_ = static_cast<TcxComponentHTMLItem*>(current_->Parent());
-    parser_.ClearText();
   }
 
   TcxWebHTMLProd& prod_;
-  TStringStream stream_;
-  TcxParser parser_;
   TcxComponentHTMLItem* current_;
 };
 
 void TcxWebHTMLProd::Parse(const std::string& text) {
-  Parser(*this, text).Run();
+  Parse(ReadTemplateTags(text));
+}
+
+void TcxWebHTMLProd::Parse(const TcxTemplateTags& tags) {
+  Parser(*this).Run(tags);
 }
 
 }  // namespace qs

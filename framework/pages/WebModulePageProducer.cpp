@@ -6,7 +6,9 @@
 #include "framework/pages/HTMLProduction.h"
 #include "framework/pages/Messages.h"
 #include "framework/pages/TemplatePositions.h"
+#include "framework/pages/TemplateTags.h"
 #include "framework/render/Parser.h"
+#include "framework/services/PageTemplate.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -47,6 +49,17 @@ class TemporaryOwnership {
   TComponent* module_;
 };
 
+// The tags of the template file the stream reads, read once and kept with the file's text,
+// while the text to parse is that file's text: the output of script blocks is read anew.
+const TcxTemplateTags* KeptTags(TStream& stream, const std::string& text) {
+  const auto* file = As<TPageTemplateStream>(&stream);
+  if (file == nullptr || file->Template().Text() != text) return nullptr;
+  const TPageTemplate& page = file->Template();
+  if (const auto* kept = page.Kept<TcxTemplateTags>()) return kept;
+  auto tags = std::make_shared<const TcxTemplateTags>(ReadTemplateTags(text));
+  return tags->WellFormed() ? page.Keep(std::move(tags)) : nullptr;
+}
+
 }  // namespace
 
 const TClassInfo& TcxWebModulePageProducer::StaticClass() {
@@ -62,7 +75,11 @@ std::string TcxWebModulePageProducer::ContentFromStream(TStream& stream) {
   Assert(module_ != nullptr, "Page producer without module");
   TemporaryOwnership ownership(*this, module_);
   TcxWebHTMLProd production(*module_);
-  production.Parse(ProduceScript(ReadRemaining(stream)));
+  const std::string text = ProduceScript(ReadRemaining(stream));
+  if (const TcxTemplateTags* tags = KeptTags(stream, text))
+    production.Parse(*tags);
+  else
+    production.Parse(text);
   std::string page;
   production.Render(page);
   return page;
@@ -104,7 +121,7 @@ std::string TcxWebModulePageProducer::ProduceScript(const std::string& templateT
 }
 
 std::string TcxWebModulePageProducer::GetScriptEngine() const {
-  auto* page = dynamic_cast<IcxWebPageModule*>(module_);
+  auto* page = As<IcxWebPageModule>(module_);
   return EngineName(page != nullptr ? page->GetServerScript() : JScript);
 }
 

@@ -169,7 +169,7 @@ bool TcxCustomWebPageModule::RequestEnded() {
   // The next request finds the components as a new page has them: still being created until
   // its posted values are read.
   for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* state = dynamic_cast<IcxWebComponentState*>(Components(i)))
+    if (auto* state = As<IcxWebComponentState>(Components(i)))
       state->SetWebState(state->GetWebState().Include(wcsCreating));
   return true;
 }
@@ -180,8 +180,7 @@ void TcxCustomWebPageModule::Deactivate() {
     ~Forget() {
       page.ForgetClientData();
       for (int i = 0; i < page.ComponentCount(); ++i)
-        if (auto* data = dynamic_cast<IcxWebRequestData*>(page.Components(i)))
-          data->ReleaseRequestData();
+        if (auto* data = As<IcxWebRequestData>(page.Components(i))) data->ReleaseRequestData();
     }
   } forget{*this};
   TcxCustomWebDataModule::Deactivate();
@@ -330,7 +329,7 @@ void TcxCustomWebPageModule::ProcessRequest() {
     ReadClientState(*request);
   }
   for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* state = dynamic_cast<IcxWebComponentState*>(Components(i)))
+    if (auto* state = As<IcxWebComponentState>(Components(i)))
       state->SetWebState(state->GetWebState().Exclude(wcsCreating));
   if (request != nullptr) ProcessAction(*request);
 }
@@ -348,7 +347,7 @@ void TcxCustomWebPageModule::GetValues(TWebRequest& request) {
   }
   std::vector<IcxWebComponentValues*> read;
   auto readValues = [&](TComponent* component) {
-    auto* values = dynamic_cast<IcxWebComponentValues*>(component);
+    auto* values = As<IcxWebComponentValues>(component);
     if (values == nullptr || !values->CanReadValues()) return;
     TStrings& list = values->ValueList();
     list.Clear();
@@ -365,7 +364,7 @@ void TcxCustomWebPageModule::GetValues(TWebRequest& request) {
   };
   for (int i = 0; i < ComponentCount(); ++i) {
     TComponent* component = Components(i);
-    if (auto* dependencies = dynamic_cast<IcxWebComponentDependencies*>(component)) {
+    if (auto* dependencies = As<IcxWebComponentDependencies>(component)) {
       std::vector<TComponent*> list;
       dependencies->ListDependencies(list);
       for (TComponent* dependency : list)
@@ -380,7 +379,7 @@ void TcxCustomWebPageModule::GetValues(TWebRequest& request) {
 void TcxCustomWebPageModule::ReadClientState(TWebRequest& request) {
   TStrings& fields = request.ContentFields();
   const std::string active = fields.Values(kActiveControlNameField);
-  activeControl_ = active.empty() ? nullptr : dynamic_cast<IcxWebControl*>(FindComponent(active));
+  activeControl_ = active.empty() ? nullptr : As<IcxWebControl>(FindComponent(active));
   shiftState_ = StrToIntDef(fields.Values(kShiftStateField), 0);
   clientLeftPos_ = StrToIntDef(fields.Values(kLeftPosField), 0);
   clientTopPos_ = StrToIntDef(fields.Values(kTopPosField), 0);
@@ -396,15 +395,14 @@ void TcxCustomWebPageModule::ProcessAction(TWebRequest& request) {
     TcxActionParameters params;
     params.ShiftState = shiftState_;
     if (colon != std::string::npos) params.ActionParam = action.substr(colon + 1);
-    if (auto* actions = dynamic_cast<IcxWebComponentActions*>(FindActionTarget(target))) {
+    if (auto* actions = As<IcxWebComponentActions>(FindActionTarget(target))) {
       actions->RegisterActions();
       actions->DoAction(action.substr(0, colon), params);
       actions->ClearActions();
     }
   }
   for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* actions = dynamic_cast<IcxWebComponentActions*>(Components(i)))
-      actions->AfterActions();
+    if (auto* actions = As<IcxWebComponentActions>(Components(i))) actions->AfterActions();
   if (onAfterProcessAction_) onAfterProcessAction_(this);
 }
 
@@ -454,7 +452,7 @@ void TcxCustomWebPageModule::Notification(TComponent* component, TOperation oper
   TcxCustomWebDataModule::Notification(component, operation);
   if (operation != opRemove) return;
   if (persistent_ != nullptr) persistent_->ComponentRemoved(component);
-  if (activeControl_ != nullptr && dynamic_cast<TComponent*>(activeControl_) == component)
+  if (activeControl_ != nullptr && As<TComponent>(activeControl_) == component)
     activeControl_ = nullptr;
 }
 

@@ -77,7 +77,7 @@ void TcxWebFontSize::SetValue(int value) {
 }
 
 void TcxWebFontSize::Assign(const TPersistent* source) {
-  if (auto* size = dynamic_cast<const TcxWebFontSize*>(source)) {
+  if (auto* size = As<const TcxWebFontSize>(source)) {
     TFontUpdate update(font_);
     SetUnits(size->units_);
     SetValue(size->value_);
@@ -218,7 +218,7 @@ void TcxWebFont::Changed() {
 }
 
 void TcxWebFont::Assign(const TPersistent* source) {
-  if (auto* font = dynamic_cast<const TcxWebFont*>(source)) {
+  if (auto* font = As<const TcxWebFont>(source)) {
     TFontUpdate update(this);
     SetColor(font->color_);
     SetDecoration(font->decoration_);

@@ -26,17 +26,6 @@ void CopyParts(char* target, std::initializer_list<std::string_view> parts) {
   }
 }
 
-// Every line after the first starts with the indentation too.
-std::string IndentLines(std::string_view text, std::string_view indent) {
-  std::string result;
-  std::size_t start = 0;
-  for (std::size_t found; (found = text.find(kLineBreak, start)) != std::string_view::npos;) {
-    result.append(text.substr(start, found + kLineBreak.size() - start)).append(indent);
-    start = found + kLineBreak.size();
-  }
-  return result.append(text.substr(start));
-}
-
 }  // namespace
 
 TcxHTMLTextBuilder::TcxHTMLTextBuilder(const TcxWebBrowserMeta* browser) : browser_(browser) {}
@@ -135,12 +124,10 @@ void TcxHTMLTextBuilder::WriteStyleClass(std::string_view className, bool indent
 
 void TcxHTMLTextBuilder::WriteText(std::string_view text, bool indent, bool newLine) {
   if (text.empty()) return;
-  if (indent) {
-    std::string indentation = GetIndent();
-    Append({indentation, IndentLines(text, indentation)});
-  } else {
+  if (indent)
+    AppendIndented(text, GetIndent());
+  else
     Append({text});
-  }
   attributePoint_ = kNowhere;
   stylePoint_ = kNowhere;
   AppendLineBreak(newLine);
@@ -161,6 +148,27 @@ void TcxHTMLTextBuilder::Append(Parts parts) {
   CopyParts(buffer_.get() + length_, parts);
   length_ += total;
   buffer_[length_] = '\0';
+}
+
+void TcxHTMLTextBuilder::AppendIndented(std::string_view text, std::string_view indent) {
+  // Every line starts with the indentation, the first and each one after a line break.
+  std::size_t start = 0;
+  for (std::size_t found; (found = text.find(kLineBreak, start)) != std::string_view::npos;) {
+    const std::size_t end = found + kLineBreak.size();
+    AppendBytes(indent);
+    AppendBytes(text.substr(start, end - start));
+    start = end;
+  }
+  AppendBytes(indent);
+  AppendBytes(text.substr(start));
+  buffer_[length_] = '\0';
+}
+
+void TcxHTMLTextBuilder::AppendBytes(std::string_view bytes) {
+  if (bytes.empty()) return;
+  Reserve(length_ + bytes.size());
+  std::memcpy(buffer_.get() + length_, bytes.data(), bytes.size());
+  length_ += bytes.size();
 }
 
 std::size_t TcxHTMLTextBuilder::Insert(Index at, Parts parts) {

@@ -95,6 +95,10 @@ class TcxHTMLTextBuilder {
   static constexpr Index kNowhere = -1;
 
   void Append(Parts parts);
+  // Appends the text with the indentation before each of its lines.
+  void AppendIndented(std::string_view text, std::string_view indent);
+  // Appends the bytes without ending the text with a NUL.
+  void AppendBytes(std::string_view bytes);
   // Inserts the parts at the index; returns their length. Nowhere inserts nothing.
   std::size_t Insert(Index at, Parts parts);
   void Reserve(std::size_t length);

@@ -15,12 +15,20 @@ class Formatter {
       : format_(format), args_(args) {}
 
   std::string Run() {
+    // Literal text is copied in runs, and texts straight from their arguments: long script
+    // texts with a placeholder or two are formatted on every page.
+    size_t expected = format_.size();
+    for (const FormatArg& arg : args_)
+      expected += arg.kind() == FormatArg::Kind::Text ? arg.text().size() : 8;
+    out_.reserve(expected);
     while (pos_ < format_.size()) {
-      char c = format_[pos_++];
-      if (c != '%') {
-        out_ += c;
-        continue;
+      const size_t percent = format_.find('%', pos_);
+      if (percent == std::string_view::npos) {
+        out_.append(format_.substr(pos_));
+        break;
       }
+      out_.append(format_.substr(pos_, percent - pos_));
+      pos_ = percent + 1;
       if (pos_ < format_.size() && format_[pos_] == '%') {
         out_ += '%';
         ++pos_;
@@ -89,8 +97,14 @@ class Formatter {
     char kind = format_[pos_++];
     if (kind >= 'A' && kind <= 'Z') kind = static_cast<char>(kind - 'A' + 'a');
     const FormatArg& arg = NextArg();
-    std::string text = Convert(kind, arg, precision);
-    Pad(text, width, left);
+    if (kind == 's') {
+      if (arg.kind() != FormatArg::Kind::Text) Fail();
+      std::string_view t = arg.text();
+      if (precision >= 0 && static_cast<size_t>(precision) < t.size()) t = t.substr(0, precision);
+      Pad(t, width, left);
+      return;
+    }
+    Pad(Convert(kind, arg, precision), width, left);
   }
 
   std::string Convert(char kind, const FormatArg& arg, int64_t precision) const {
@@ -116,12 +130,6 @@ class Formatter {
         if (precision > static_cast<int64_t>(digits.size()))
           digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
         return digits;
-      }
-      case 's': {
-        if (arg.kind() != FormatArg::Kind::Text) Fail();
-        std::string_view t = arg.text();
-        if (precision >= 0 && static_cast<size_t>(precision) < t.size()) t = t.substr(0, precision);
-        return std::string(t);
       }
       case 'f':
       case 'e':
@@ -170,7 +178,7 @@ class Formatter {
     }
   }
 
-  void Pad(const std::string& text, int64_t width, bool left) {
+  void Pad(std::string_view text, int64_t width, bool left) {
     size_t fill =
         width > static_cast<int64_t>(text.size()) ? static_cast<size_t>(width) - text.size() : 0;
     if (!left) out_.append(fill, ' ');

@@ -17,13 +17,16 @@
 //   }
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/rtl/TypeInfo.h"
+#include "platform/rtl/detail/CastCache.h"
 
 namespace qs {
 
@@ -129,10 +132,32 @@ class TPersistent : public TObject {
   virtual void AssignTo(TPersistent* dest) const;
 };
 
-// Casts an object to T or returns nullptr (the platform's "as" without the error).
+// Casts an object to T or returns nullptr (the platform's "as" without the error): what
+// dynamic_cast answers, remembered per class of the object, so that asking a component again
+// whether it offers an interface costs a lookup, not a walk of its class hierarchy.
+//
+//   if (auto* control = As<IcxWebControl>(component)) control->GetVisible();
 template <class T, class U>
 T* As(U* object) {
-  return dynamic_cast<T*>(object);
+  if constexpr (std::is_base_of_v<T, U>) {
+    return object;
+  } else {
+    static constinit detail::CastCache cache;
+    if (object == nullptr) return nullptr;
+    using Byte = std::conditional_t<std::is_const_v<U>, const char, char>;
+    Byte* whole = static_cast<Byte*>(
+        dynamic_cast<std::conditional_t<std::is_const_v<U>, const void, void>*>(object));
+    const std::type_info& cls = typeid(*object);
+    const std::ptrdiff_t part = reinterpret_cast<const char*>(object) - whole;
+    std::ptrdiff_t target = 0;
+    if (!cache.Find(cls, part, target)) {
+      T* cast = dynamic_cast<T*>(object);
+      target =
+          cast == nullptr ? detail::CastCache::kFails : reinterpret_cast<const char*>(cast) - whole;
+      cache.Remember(cls, part, target);
+    }
+    return target == detail::CastCache::kFails ? nullptr : reinterpret_cast<T*>(whole + target);
+  }
 }
 
 }  // namespace qs

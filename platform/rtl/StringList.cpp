@@ -115,8 +115,10 @@ void TStrings::SetText(std::string_view text) {
     Clear();
     size_t start = 0;
     while (start < text.size()) {
-      size_t end = text.find_first_of("\r\n", start);
-      if (end == std::string_view::npos) {
+      // A plain scan: find_first_of looks each character up in the set with a call.
+      size_t end = start;
+      while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+      if (end == text.size()) {
         Add(std::string(text.substr(start)));
         break;
       }

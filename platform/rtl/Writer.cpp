@@ -1,5 +1,6 @@
 #include "platform/rtl/Writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/rtl/Collection.h"
@@ -22,9 +23,19 @@ void TWriter::PutLittleEndian(V value, size_t size) {
 }
 
 void TWriter::FlushBuffer() {
-  if (buffer_.empty()) return;
-  stream_.WriteBuffer(buffer_);
-  buffer_.clear();
+  if (length_ == 0) return;
+  stream_.WriteBuffer(buffer_.get(), length_);
+  length_ = 0;
+}
+
+void TWriter::Grow(size_t count) {
+  constexpr size_t kFirstCapacity = 4096;
+  size_t capacity = std::max(capacity_ * 2, kFirstCapacity);
+  while (capacity - length_ < count) capacity *= 2;
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (length_ > 0) std::memcpy(grown.get(), buffer_.get(), length_);
+  buffer_ = std::move(grown);
+  capacity_ = capacity;
 }
 
 void TWriter::WriteBuffer(const void* data, size_t count) {
@@ -36,21 +47,18 @@ void TWriter::WriteSignature() {
 }
 
 void TWriter::WriteValue(TValueType type) {
-  uint8_t byte = static_cast<uint8_t>(type);
-  Put(&byte, 1);
+  PutByte(static_cast<uint8_t>(type));
 }
 
 void TWriter::WritePrefix(uint8_t flags, int32_t childPos) {
   if (flags == 0) return;
-  uint8_t prefix = static_cast<uint8_t>(0xF0 | (flags & 0x0F));
-  Put(&prefix, 1);
+  PutByte(static_cast<uint8_t>(0xF0 | (flags & 0x0F)));
   if (flags & ffChildPos) WriteInteger(childPos);
 }
 
 void TWriter::WriteStr(std::string_view text) {
   if (text.size() > 255) throw EWriteError(Format(msg::kShortStringTooLong, {text.substr(0, 64)}));
-  uint8_t length = static_cast<uint8_t>(text.size());
-  Put(&length, 1);
+  PutByte(static_cast<uint8_t>(text.size()));
   Put(text);
 }
 
@@ -119,7 +127,11 @@ void TWriter::WriteWideString(std::string_view utf8) {
 }
 
 void TWriter::WriteIdent(std::string_view ident) {
-  if (SameText(ident, "False")) {
+  // Only the names of three to five letters can be the special ones.
+  if (ident.size() < 3 || ident.size() > 5) {
+    WriteValue(TValueType::vaIdent);
+    WriteStr(ident);
+  } else if (SameText(ident, "False")) {
     WriteValue(TValueType::vaFalse);
   } else if (SameText(ident, "True")) {
     WriteValue(TValueType::vaTrue);
@@ -146,11 +158,13 @@ void TWriter::WriteBinary(std::string_view bytes) {
 }
 
 void TWriter::WritePropName(std::string_view name) {
-  if (propPath_.empty()) {
-    WriteStr(name);
-  } else {
-    WriteStr(propPath_ + std::string(name));
-  }
+  if (propPath_.empty()) return WriteStr(name);
+  const size_t length = propPath_.size() + name.size();
+  // Too long a name fails with its text.
+  if (length > 255) return WriteStr(propPath_ + std::string(name));
+  PutByte(static_cast<uint8_t>(length));
+  Put(propPath_);
+  Put(name);
 }
 
 void TWriter::DefineProperty(const std::string& name, const ReaderProc&, const WriterProc& write,
@@ -197,7 +211,7 @@ void TWriter::WriteComponent(TComponent* component) {
 
 void TWriter::WriteProperties(TObject* instance) {
   WritePublished(instance);
-  if (auto* persistent = dynamic_cast<TPersistent*>(instance)) persistent->DefineProperties(*this);
+  if (auto* persistent = As<TPersistent>(instance)) persistent->DefineProperties(*this);
 }
 
 void TWriter::WritePublished(TObject* instance) {

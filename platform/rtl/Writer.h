@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,15 +84,28 @@ class TWriter : public TFiler {
   // The name under which a referenced component is written; empty when it has none.
   std::string ReferenceName(const TComponent* component) const;
 
+  // A page module is written on every request, a few bytes at a time: the buffer takes them
+  // without a call into the string library.
   void Put(const void* data, size_t count) {
-    buffer_.append(static_cast<const char*>(data), count);
+    if (count == 0) return;
+    if (count > capacity_ - length_) Grow(count);
+    std::memcpy(buffer_.get() + length_, data, count);
+    length_ += count;
   }
-  void Put(std::string_view bytes) { buffer_.append(bytes); }
+  void Put(std::string_view bytes) { Put(bytes.data(), bytes.size()); }
+  void PutByte(uint8_t byte) {
+    if (length_ == capacity_) Grow(1);
+    buffer_[length_++] = static_cast<char>(byte);
+  }
+  // Makes room for count more bytes.
+  void Grow(size_t count);
   template <class V>
   void PutLittleEndian(V value, size_t size);
 
   TStream& stream_;
-  std::string buffer_;    // written, not yet in the stream
+  std::unique_ptr<char[]> buffer_;  // written, not yet in the stream
+  size_t length_ = 0;
+  size_t capacity_ = 0;
   std::string propPath_;  // prefix of nested property names, e.g. "Font."
 };
 

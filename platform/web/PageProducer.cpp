@@ -137,7 +137,7 @@ void TBasePageProducer::SetAppDispatcher(TComponent* dispatcher) {
 }
 
 ILocateFileService* TBasePageProducer::LocateFileService() const {
-  auto* provider = dynamic_cast<IGetLocateFileService*>(dispatcher_);
+  auto* provider = As<IGetLocateFileService>(dispatcher_);
   return provider != nullptr ? provider->GetLocateFileService() : nullptr;
 }
 

@@ -108,6 +108,42 @@ TEST_F(HTMLProductionTest, TheErrorCarriesTheTextReadOrTheTag) {
   }
 }
 
+// A text is read whole before its tags meet the module: a fault the module finds still wins
+// over a malformed tag after it, and the module test over the tag's own fault.
+TEST_F(HTMLProductionTest, TheFirstFaultOnTheWayThroughTheTextIsTheOneRaised) {
+  struct Case {
+    const char* text;
+    const char* message;
+    const char* sourceText;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"<loom:nothing id=x> <loom:button id",
+            "The web classname in the tag: loom:nothing is invalid", "<loom:nothing id=x>"},
+           {"ab</loom:button", "Unexpected closing tag for button", "ab</loom:button"},
+           {"<loom:form id=\"ProdPage\">x</loom:Button", "Expected closing tag for form",
+            "x</loom:Button"},
+           {"<loom:form id=\"ProdPage\"></loom:form><loom:form id=ProdPage> <loom:button id",
+            "Too many forms", "<loom:form id=ProdPage>"},
+           {"<loom:form id=\"ProdPage\">x</loom:form <b>", "Expected '>'", "x</loom:form <"},
+       }) {
+    try {
+      TcxWebHTMLProd(*page).Parse(c.text);
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const EcxWebHTMLParserException& e) {
+      EXPECT_EQ(e.Message(), c.message) << c.text;
+      EXPECT_EQ(e.SourceText(), c.sourceText) << c.text;
+    }
+  }
+  auto data = MakeOwnerless<TProdData>();
+  try {
+    TcxWebHTMLProd(*data).Parse("ab<loom button>");
+    ADD_FAILURE() << "no error on a data module";
+  } catch (const EcxWebHTMLParserException& e) {
+    EXPECT_EQ(e.Message(), "The Loom tag cannot be placed on this module.");
+    EXPECT_EQ(e.SourceText(), "ab<loom");
+  }
+}
+
 TEST_F(HTMLProductionTest, RenderTakesTheBooleanTextsOfThePlatform) {
   EXPECT_EQ(ErrorMessageOf<EConvertError>(
                 [&] { TcxWebHTMLProd(*page).Parse("<loom:button id=OK1 render=maybe>"); }),

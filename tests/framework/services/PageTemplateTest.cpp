@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "framework/services/WebAppServices.h"
 #include "framework/services/WebLocateFileService.h"
@@ -87,6 +89,46 @@ TEST_F(PageTemplateTest, AMissingTemplateRaisesTheFileOpenErrorWithTheFullPath) 
   EXPECT_EQ(test::ErrorMessageOf<EFOpenError>(
                 [&] { OpenPageTemplate(nullptr, &page, "NoSuchTemplate.html"); }),
             "Cannot open file " + directory + "/NoSuchTemplate.html");
+}
+
+TEST_F(PageTemplateTest, AFileBesideTheModuleIsReadOncePerVersion) {
+  // The template a stream of the file reads, and its text.
+  auto open = [&] {
+    THandedStream stream = OpenPageTemplate(nullptr, &page, file.Name());
+    auto* read = As<TPageTemplateStream>(stream.Get());
+    EXPECT_NE(read, nullptr);
+    return std::pair(read != nullptr ? &read->Template() : nullptr, ReadAll(*stream));
+  };
+  const auto [first, text] = open();
+  EXPECT_EQ(text, "from disk");
+  EXPECT_EQ(open().first, first) << "not read again";
+
+  std::ofstream(file.Path()) << "from disk, changed";
+  EXPECT_EQ(open().second, "from disk, changed");
+
+  // The same length, another time.
+  const auto changed = open().first;
+  std::ofstream(file.Path()) << "from disk, CHANGED";
+  std::filesystem::last_write_time(
+      file.Path(), std::filesystem::last_write_time(file.Path()) + std::chrono::seconds(5));
+  const auto [again, newText] = open();
+  EXPECT_NE(again, changed);
+  EXPECT_EQ(newText, "from disk, CHANGED");
+
+  std::filesystem::remove(file.Path());
+  EXPECT_THROW(open(), EFOpenError);
+}
+
+TEST(PageTemplateKeepTest, KeepsTheFirstReadOfItsTextAndAnswersOnlyForItsType) {
+  const TPageTemplate page("text");
+  EXPECT_EQ(page.Kept<std::string>(), nullptr);
+  const std::string* kept = page.Keep(std::make_shared<const std::string>("first"));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(*kept, "first");
+  EXPECT_EQ(page.Keep(std::make_shared<const std::string>("second")), kept);
+  EXPECT_EQ(page.Kept<std::string>(), kept);
+  EXPECT_EQ(page.Kept<int>(), nullptr);
+  EXPECT_EQ(page.Keep(std::make_shared<const int>(1)), nullptr);
 }
 
 TEST_F(PageTemplateTest, LocateFileOpensTheFileItsHandlerFinds) {
