@@ -9,6 +9,7 @@
 #include "framework/services/WebSession.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Object.h"
 #include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/SysUtils.h"
@@ -41,7 +42,7 @@ TcxWebAppServices::TcxWebAppServices(TComponent& homeModule)
 TcxWebAppServices::~TcxWebAppServices() = default;
 
 void TcxWebAppServices::SetDispatchActions(TComponent* dispatchActions) {
-  if (dispatchActions != nullptr && dynamic_cast<IWebDispatchActions*>(dispatchActions) == nullptr)
+  if (dispatchActions != nullptr && As<IWebDispatchActions>(dispatchActions) == nullptr)
     RaiseInvalidPropertyValue();
   if (dispatchActions_ != nullptr) dispatchActions_->RemoveFreeNotification(this);
   dispatchActions_ = dispatchActions;
@@ -53,15 +54,14 @@ void TcxWebAppServices::Notification(TComponent* component, TOperation operation
   if (operation == opRemove && component == dispatchActions_) {
     dispatchActions_ = nullptr;
   } else if (operation == opInsert && dispatchActions_ == nullptr &&
-             !homeModule_.InState(csLoading) &&
-             dynamic_cast<IWebDispatchActions*>(component) != nullptr) {
+             !homeModule_.InState(csLoading) && As<IWebDispatchActions>(component) != nullptr) {
     SetDispatchActions(component);
   }
 }
 
 void TcxWebAppServices::BeginRequest(TAbstractWebModuleList& modules, TWebRequest& request,
                                      TWebResponse& response) {
-  if (auto* context = dynamic_cast<IWebRequestContext*>(dispatchActions_))
+  if (auto* context = As<IWebRequestContext>(dispatchActions_))
     context->StartRequest(request, response);
   request_ = &request;
   response_ = &response;
@@ -87,18 +87,17 @@ void TcxWebAppServices::BeginRequest(TAbstractWebModuleList& modules, TWebReques
 
 void TcxWebAppServices::ModuleAdded(TComponent* module) {
   for (int i = 0; i < module->ComponentCount(); ++i)
-    if (auto* producer = dynamic_cast<ISetAppDispatcher*>(module->Components(i)))
+    if (auto* producer = As<ISetAppDispatcher>(module->Components(i)))
       producer->SetAppDispatcher(this);
-  if (auto* dataModule = dynamic_cast<IcxWebDataModule*>(module)) dataModule->Activate();
-  if (auto* context = dynamic_cast<IWebRequestContext*>(dispatchActions_))
-    context->AddModule(module);
+  if (auto* dataModule = As<IcxWebDataModule>(module)) dataModule->Activate();
+  if (auto* context = As<IWebRequestContext>(dispatchActions_)) context->AddModule(module);
 }
 
 bool TcxWebAppServices::HandleRequest() {
   bool handled = DoBeforeDispatch();
   if (!handled) handled = response_->Sent();
   if (!handled)
-    if (auto* actions = dynamic_cast<IWebRequestHandler*>(dispatchActions_))
+    if (auto* actions = As<IWebRequestHandler>(dispatchActions_))
       handled = actions->HandleRequest(*request_, *response_);
   if (!handled) handled = pageDispatchService_->HandleRequest(*request_, *response_);
   if (handled && !response_->Sent()) handled = DoAfterDispatch();
@@ -133,14 +132,13 @@ void TcxWebAppServices::EndRequest() {
     TcxWebAppServices& services;
     ~Release() { services.ReleaseRequest(); }
   } release{*this};
-  if (auto* context = dynamic_cast<IWebRequestContext*>(dispatchActions_)) context->FinishRequest();
+  if (auto* context = As<IWebRequestContext>(dispatchActions_)) context->FinishRequest();
   // Every module lets go of the request, also when another's OnDeactivate fails; the first
   // failure goes on once all are done.
   std::exception_ptr failure;
   for (int i = modules_->ItemCount() - 1; i >= 0; --i) {
     try {
-      if (auto* dataModule = dynamic_cast<IcxWebDataModule*>(modules_->Items(i)))
-        dataModule->Deactivate();
+      if (auto* dataModule = As<IcxWebDataModule>(modules_->Items(i))) dataModule->Deactivate();
     } catch (...) {
       if (!failure) failure = std::current_exception();
     }

@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Object.h"
 #include "platform/web/WebAppServices.h"
 #include "platform/web/WebContext.h"
 #include "platform/web/WebModuleList.h"
@@ -16,8 +17,8 @@ namespace {
 
 // The session-aware paths of the request's application module, or nullptr.
 IcxWebAppServices* AppServicesOf(TWebContext& context) {
-  auto* provider = dynamic_cast<IGetWebAppServices*>(context.ModuleList().AppModule());
-  return provider != nullptr ? dynamic_cast<IcxWebAppServices*>(provider->GetWebAppServices())
+  auto* provider = As<IGetWebAppServices>(context.ModuleList().AppModule());
+  return provider != nullptr ? As<IcxWebAppServices>(provider->GetWebAppServices())
                              : nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/services/Messages.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Object.h"
 #include "platform/web/WebContext.h"
 #include "platform/web/WebExceptions.h"
 #include "platform/web/WebModuleFactory.h"
@@ -20,7 +21,7 @@ bool TcxWebPageDispatchService::Dispatch(const std::string& pageName, bool handl
   if (context != nullptr) context->SetRequestedPageName(pageName);
   TComponent* page = context != nullptr ? context->FindPage(pageName, true, false) : nullptr;
   if (page != nullptr) {
-    auto* content = dynamic_cast<IcxWebPageContent*>(page);
+    auto* content = As<IcxWebPageContent>(page);
     if (content == nullptr)
       throw EWebBrokerException(Format(msg::services::kPageHasNoContent, {pageName}));
     return serve(*content);

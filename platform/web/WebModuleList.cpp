@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ListIndex.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/Object.h"
 #include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/web/WebExceptions.h"
@@ -60,7 +61,7 @@ void TWebModuleList::AutoCreateModules() {
 
 void TWebModuleList::BeginRequest(TWebRequest& request) {
   FreeModules([&request](const Item& item) {
-    auto* reusable = dynamic_cast<IReusableWebModule*>(item.module.get());
+    auto* reusable = As<IReusableWebModule>(item.module.get());
     return reusable != nullptr && !reusable->CanServeRequest(request);
   });
 }
@@ -69,7 +70,7 @@ void TWebModuleList::EndRequest() {
   onModuleAdded_ = nullptr;
   FreeModules([](const Item& item) {
     if (item.factory->GetCacheMode() == caDestroy) return true;
-    auto* reusable = dynamic_cast<IReusableWebModule*>(item.module.get());
+    auto* reusable = As<IReusableWebModule>(item.module.get());
     if (reusable == nullptr) return false;
     // The list is given back from a destructor: a module that cannot tell is not kept.
     try {

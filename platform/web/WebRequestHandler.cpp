@@ -1,6 +1,7 @@
 #include "platform/web/WebRequestHandler.h"
 
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/Object.h"
 #include "platform/web/WebAppServices.h"
 #include "platform/web/WebExceptions.h"
 #include "platform/web/WebRequest.h"
@@ -33,7 +34,7 @@ class TDefaultWebAppServices : public IWebAppServices {
 
  private:
   bool Offer(TComponent* component) {
-    auto* handler = dynamic_cast<IWebRequestHandler*>(component);
+    auto* handler = As<IWebRequestHandler>(component);
     return handler != nullptr && handler->HandleRequest(*request_, *response_);
   }
 
@@ -44,7 +45,7 @@ class TDefaultWebAppServices : public IWebAppServices {
 
 IWebAppServices* FindAppServices(TAbstractWebModuleList& modules) {
   for (int i = 0; i < modules.ItemCount(); ++i)
-    if (auto* provider = dynamic_cast<IGetWebAppServices*>(modules.Items(i)))
+    if (auto* provider = As<IGetWebAppServices>(modules.Items(i)))
       if (IWebAppServices* services = provider->GetWebAppServices()) return services;
   return nullptr;
 }
