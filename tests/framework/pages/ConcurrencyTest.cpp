@@ -4,9 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <future>
 #include <thread>
 
 #include "framework/services/WebSessions.h"
@@ -14,6 +11,7 @@
 #include "platform/web/WebExceptions.h"
 #include "platform/web/WebSession.h"
 #include "tests/framework/pages/PagesFixtures.h"
+#include "tests/support/Bounded.h"
 #include "tests/support/ErrorMessage.h"
 
 namespace qs::test {
@@ -24,18 +22,6 @@ using namespace std::chrono_literals;
 class ConcurrencyTest : public WebAppTest {
  protected:
   ConcurrencyTest() { Register(); }
-
-  // Runs the work and waits for it; a run that does not end in time is a deadlock, and the
-  // only way out of one is to stop the process.
-  static void Bounded(std::function<void()> work, std::chrono::seconds limit) {
-    auto done = std::async(std::launch::async, std::move(work));
-    if (done.wait_for(limit) != std::future_status::ready) {
-      std::fprintf(stderr, "ConcurrencyTest: no end after %lld s, a deadlock\n",
-                   static_cast<long long>(limit.count()));
-      std::abort();
-    }
-    done.get();
-  }
 };
 
 TEST_F(ConcurrencyTest, The33rdConcurrentRequestFailsWhile32AreInProgress) {
@@ -50,7 +36,7 @@ TEST_F(ConcurrencyTest, The33rdConcurrentRequestFailsWhile32AreInProgress) {
     changed.wait_for(guard, 30s, [&] { return release; });
     response.SetContent(page.Name());
   };
-  Bounded(
+  RunBounded(
       [&] {
         std::vector<std::thread> threads;
         std::atomic<int> served{0};
@@ -75,7 +61,7 @@ TEST_F(ConcurrencyTest, The33rdConcurrentRequestFailsWhile32AreInProgress) {
         EXPECT_EQ(served, 32);
         EXPECT_EQ(Browser().Get("/It").content, "It") << "served again once lists are free";
       },
-      50s);
+      50s, "a deadlock");
 }
 
 TEST_F(ConcurrencyTest, SixteenThreadsKeepTheSessionValuesOfSixtyFourBrowsers) {
@@ -95,7 +81,7 @@ TEST_F(ConcurrencyTest, SixteenThreadsKeepTheSessionValuesOfSixtyFourBrowsers) {
   };
   std::atomic<int> wrong{0};
   std::atomic<bool> running{true};
-  Bounded(
+  RunBounded(
       [&] {
         // Reads copies of the items while the store changes.
         std::thread reader([&] {
@@ -125,7 +111,7 @@ TEST_F(ConcurrencyTest, SixteenThreadsKeepTheSessionValuesOfSixtyFourBrowsers) {
         running = false;
         reader.join();
       },
-      50s);
+      50s, "a deadlock");
   EXPECT_EQ(wrong, 0);
   TcxWebSessions& store = WebSessions();
   ASSERT_EQ(store.Count(), kThreads * kBrowsersPerThread);
