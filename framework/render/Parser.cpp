@@ -16,7 +16,12 @@ bool IsDigit(char c) {
 TcxParserToken Classify(char c) {
   if (IsLetter(c)) return ptWord;
   if (IsDigit(c)) return ptNumber;
-  return static_cast<TcxParserToken>(c);
+  const auto code = static_cast<TcxParserToken>(c);
+  // A control character whose code is that of a token kind would pass for the end, the start, a
+  // word or a number; it is a blank, as SkipBlanks takes it, so it reads as one.
+  if (code == ptEndOfText || code == ptWord || code == ptNumber || code == ptStartOfText)
+    return ' ';
+  return code;
 }
 
 }  // namespace
@@ -59,7 +64,7 @@ std::string TcxParser::ReadWord() {
   AppendText(source_.data() + position_ + 1, end - position_ - 1);
   if (end < Size()) {
     position_ = end - 1;
-    token_ = static_cast<TcxParserToken>(source_[end]);
+    token_ = Classify(source_[end]);
   } else {
     position_ = Size();
     token_ = ptEndOfText;

@@ -21,7 +21,9 @@
 
 namespace qs {
 
-// A token kind: one of the kinds below, or the code of the character itself ('<' is 60).
+// A token kind: one of the kinds below, or the code of the character itself ('<' is 60). The
+// control characters whose codes the kinds take (NUL, 1, 3, 6) read as ' ', so that no byte of a
+// template passes for its end or start.
 using TcxParserToken = unsigned char;
 
 inline constexpr TcxParserToken ptEndOfText = 0;    // past the last character

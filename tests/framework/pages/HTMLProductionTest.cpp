@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "framework/pages/ExistingComponentProducer.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "tests/framework/pages/ProductionFixtures.h"
+#include "tests/support/Bounded.h"
 #include "tests/support/ErrorMessage.h"
 
 namespace qs::test {
@@ -160,6 +162,48 @@ TEST_F(HTMLProductionTest, TagsStandOnlyOnPageModules) {
   plain.Parse("no tags <b>here</b> <% x %> <loomx:button>");
   plain.Render(result);
   EXPECT_EQ(result, "no tags <b>here</b> <% x %> <loomx:button>");
+}
+
+std::string Rendered(TComponent& module, const std::string& text) {
+  TcxWebHTMLProd prod(module);
+  prod.Parse(text);
+  std::string result;
+  prod.Render(result);
+  return result;
+}
+
+// Control characters, NUL among them, are text outside tags and blanks between the parts of a
+// tag; none of them ends or stalls the reading of the template.
+TEST_F(HTMLProductionTest, ControlCharactersAreTextWhereverTheyStand) {
+  using namespace std::chrono_literals;
+  std::string everyByte;
+  for (int code = 0; code < 256; ++code) everyByte += static_cast<char>(code);
+  auto data = MakeOwnerless<TProdData>();
+  RunBounded(
+      [&] {
+        for (const std::string& text :
+             {std::string("\6"), std::string("a\6b"), std::string("\6<b>\6</b>\6"),
+              std::string("a\0b", 3), std::string("<\0>\0</b\0>", 9),
+              std::string("x\1\3\6\0y<\6>", 9), everyByte + everyByte}) {
+          EXPECT_EQ(Rendered(*data, text), text) << testing::PrintToString(text);
+        }
+        const std::string button = Rendered(*page, "<loom:button id=OK1>");
+        for (char kindCode : {'\0', '\1', '\3', '\6'}) {
+          const std::string c(1, kindCode);
+          TRecordingProd prod(*page);
+          prod.Parse("a" + c + "<loom:button" + c + "id=OK1" + c + "Caption=\"x" + c + "y\"" + c +
+                     ">" + c + "z");
+          ASSERT_EQ(prod.asked.size(), 1u) << int(kindCode);
+          EXPECT_EQ(prod.asked[0].name, "OK1") << int(kindCode);
+          TStringList caption;
+          caption.Add("Caption=x" + c + "y");
+          EXPECT_EQ(prod.asked[0].properties, caption.CommaText()) << int(kindCode);
+          std::string result;
+          prod.Render(result);
+          EXPECT_EQ(result, "a" + c + button + c + "z") << int(kindCode);
+        }
+      },
+      20s, "the template tokenizer is stuck");
 }
 
 TEST_F(HTMLProductionTest, TagsBecomeItemsInTheirContainers) {

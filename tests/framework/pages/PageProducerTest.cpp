@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "framework/intf/ScriptErrors.h"
 #include "framework/pages/TemplatePositions.h"
 #include "framework/pages/WebPageModule.h"
+#include "tests/support/Bounded.h"
 #include "tests/support/ErrorMessage.h"
 
 namespace qs::test {
@@ -66,6 +68,20 @@ TEST_F(PageProducerTest, PreParseCutsTheTemplateAtServerScriptDirectives) {
     producer.PreParse(c.text);
     EXPECT_EQ(BlocksOf(producer), c.blocks) << c.text;
   }
+}
+
+TEST_F(PageProducerTest, ControlCharactersStayInTheBlocksAroundThem) {
+  using namespace std::chrono_literals;
+  page->SetServerScript(JScript);
+  RunBounded(
+      [&] {
+        producer.PreParse(
+            std::string("a\6<%serverscript=VBScript%>\0b\6<%/serverscript%>\1\3", 49));
+        EXPECT_EQ(BlocksOf(producer), (std::vector<Block>{{"a\6", JScript, 0},
+                                                          {std::string("\0b\6", 3), VBScript, 27},
+                                                          {"\1\3", JScript, 47}}));
+      },
+      20s, "the template tokenizer is stuck");
 }
 
 TEST_F(PageProducerTest, MalformedDirectivesNameTheOffendingToken) {

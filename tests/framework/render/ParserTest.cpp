@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,49 @@ TEST(ParserReadWord, NumbersStartWordsAndOtherTokensReadNothing) {
   Template fresh("abc");
   EXPECT_EQ(fresh->ReadWord(), "");  // before the first character
   EXPECT_TRUE(fresh->IsBOF());
+}
+
+// NUL, 1, 3 and 6 share their codes with the token kinds: as tokens they must not pass for the
+// end, a word, a number or the start.
+TEST(ParserControlCharacters, ThoseWithTheCodeOfATokenKindReadAsBlanks) {
+  for (char kindCode : {'\0', '\1', '\3', '\6'}) {
+    const std::string c(1, kindCode);
+    Template scanned("a" + c + "b<");
+    scanned->NextToken();
+    EXPECT_EQ(scanned->SkipTo('<'), '<') << int(kindCode);
+    EXPECT_EQ(scanned->GetText(), "a" + c + "b<") << int(kindCode);
+
+    Template word("ab" + c + "c");
+    word->NextToken();
+    EXPECT_EQ(word->ReadWord(), "ab") << int(kindCode);
+    EXPECT_EQ(word->Token(), ' ') << int(kindCode);
+    EXPECT_FALSE(word->IsEOF() || word->IsBOF()) << int(kindCode);
+    EXPECT_EQ(word->NextToken(), ptWord) << int(kindCode);
+    EXPECT_EQ(word->GetText(), "ab" + c + "c") << int(kindCode);
+  }
+}
+
+// Reading forwards in any mix of steps, scans and words gets to the end of any bytes, each step
+// moving on, with every byte passed over.
+TEST(ParserControlCharacters, AnyBytesAreReadToTheEndWithEveryBytePassedOver) {
+  std::mt19937 random(20270103);
+  for (int round = 0; round < 50; ++round) {
+    std::string bytes(1 + random() % 600, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    Template t(bytes);
+    size_t steps = 0;
+    while (!t->IsEOF() && steps++ <= bytes.size()) {
+      if (t->Token() == ptWord || t->Token() == ptNumber) t->ReadWord();
+      const char stop = "<\"'%"[random() % 4];
+      if (random() % 2 == 0 || t->Token() == static_cast<TcxParserToken>(stop)) {
+        t->NextToken();
+      } else {
+        t->SkipTo(stop);
+      }
+    }
+    EXPECT_TRUE(t->IsEOF()) << "round " << round << ": stuck at " << t->SourcePos();
+    EXPECT_EQ(t->GetText(), bytes) << "round " << round;
+  }
 }
 
 TEST(ParserSource, ReadsTheWholeStreamFromItsStart) {
