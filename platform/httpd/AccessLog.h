@@ -15,10 +15,10 @@ namespace qs {
 // What a line tells about one request.
 struct AccessRecord {
   std::string_view remoteAddress;
-  std::string_view method;
-  std::string_view path;  // decoded; encoded again for the line
-  unsigned status = 0;    // 0 when no response went out
-  uint64_t bytes = 0;     // of the response body
+  std::string_view method;  // as sent; escaped for the line
+  std::string_view path;    // decoded; encoded again for the line
+  unsigned status = 0;      // 0 when no response went out
+  uint64_t bytes = 0;       // of the response body
   std::chrono::microseconds elapsed{0};
   std::string_view note;  // the handler's note ("hse=1"); "-" when empty
   std::string_view end;   // how the request ended when not normally ("timeout", ...)

@@ -58,7 +58,7 @@ std::string EncodeLogPath(std::string_view path) {
   encoded.reserve(path.size());
   for (char c : path) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte > ' ' && byte < 0x7F && c != '%' && c != '"') {
+    if (byte > ' ' && byte < 0x7F && c != '%' && c != '"' && c != '\\') {
       encoded += c;
     } else {
       encoded += '%';

@@ -28,8 +28,8 @@ std::optional<std::string> DecodeURLPath(std::string_view path);
 std::optional<std::string_view> PathBelow(std::string_view path, std::string_view scriptName);
 // True when a "/"-separated segment of the path is "..".
 bool HasDotDotSegment(std::string_view path);
-// The path percent-encoded for a log line: bytes other than visible ASCII, and "%" and '"',
-// become "%XX".
+// The path percent-encoded for a log line: bytes other than visible ASCII, and "%", '"' and "\"
+// (which would escape the quote after it), become "%XX".
 std::string EncodeLogPath(std::string_view path);
 
 }  // namespace qs

@@ -19,21 +19,25 @@ void WriteLogLine(std::string_view text) {
   }
 }
 
-std::string QuoteLogText(std::string_view text) {
-  std::string quoted = "\"";
+std::string EscapeLogText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      quoted += "\\x" + IntToHex(byte, 2);
+      escaped += '\\';
+      escaped += c;
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      escaped += "\\x" + IntToHex(byte, 2);
     } else {
-      quoted += c;
+      escaped += c;
     }
   }
-  quoted += '"';
-  return quoted;
+  return escaped;
+}
+
+std::string QuoteLogText(std::string_view text) {
+  return '"' + EscapeLogText(text) + '"';
 }
 
 std::string RequestFailureLine(const TRequestFailure& failure) {

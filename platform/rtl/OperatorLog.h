@@ -6,8 +6,9 @@
 //   // Internal error page: EFOpenError "Cannot open file /srv/It.html" request
 //   // "/quillstead/It" file "/srv/It.html"
 //
-// Text that may come from a request (messages, paths, file names) goes into a line only
-// through QuoteLogText, so that no client can end a line or forge another.
+// Text that may come from a request (methods, messages, paths, file names) goes into a line only
+// through EscapeLogText or QuoteLogText, so that no client can end a line, forge another or
+// reach the operator's terminal with control sequences.
 #pragma once
 
 #include <string>
@@ -18,8 +19,12 @@ namespace qs {
 // Writes the text and a line end in one write, so that lines of several threads never mix.
 void WriteLogLine(std::string_view text);
 
-// The text in double quotes, with "\" and the double quote escaped by a "\" and every control
-// character (line ends among them) written as \xNN.
+// The text with "\" and the double quote escaped by a "\", and every byte that is no printable
+// ASCII written as \xNN: control characters (line ends among them), DEL, and every byte from
+// 0x80, since a terminal may take some of them, alone or as UTF-8, for controls (0x9B and U+009B
+// start a control sequence).
+std::string EscapeLogText(std::string_view text);
+// EscapeLogText in double quotes.
 std::string QuoteLogText(std::string_view text);
 
 // What the log tells about an exception that a request ran into.

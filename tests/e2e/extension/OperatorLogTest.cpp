@@ -91,5 +91,17 @@ TEST_F(OperatorLogTest, ARequestCannotStartALineOfItsOwn) {
   }
 }
 
+// Bytes from 0x80, alone or forming a C1 control in UTF-8 (U+009B starts a control sequence),
+// reach the operator's terminal escaped, in the message and in the path.
+TEST_F(OperatorLogTest, BytesBeyondASCIIAreEscapedInTheFailureLine) {
+  EXPECT_EQ(Fetch(port_, GetRequest("/quillstead/caf%C3%A9%C2%9B2J%9B%FF")).status, 200);
+  EXPECT_TRUE(
+      server_->WaitForOutput("\nInternal error page: EWebBrokerException \"Web Page not found: "
+                             "caf\\xC3\\xA9\\xC2\\x9B2J\\x9B\\xFF\" request "
+                             "\"/quillstead/caf\\xC3\\xA9\\xC2\\x9B2J\\x9B\\xFF\"\n",
+                             seconds(5)))
+      << server_->Output();
+}
+
 }  // namespace
 }  // namespace qs::test

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <random>
+#include <sstream>
 
 #include "platform/httpd/QuickCalls.h"
 #include "tests/platform/httpd/RandomMultipart.h"
@@ -310,6 +311,23 @@ TEST_F(IsapiServer, WritesOneAccessLogLinePerRequest) {
   EXPECT_NE(output.find("hse=1 log=no%20such%20thing"), std::string::npos);
   EXPECT_TRUE(
       server_->WaitForOutput("\"POST /quillstead/echo/logged-post\" 200", milliseconds(5000)));
+}
+
+// The method is the client's own text: on the operator's terminal it must not start a control
+// sequence, close the quotes around the request or move back over the line.
+TEST_F(IsapiServer, TheAccessLogShowsTheMethodEscaped) {
+  TestConnection connection(port_);
+  connection.Send(
+      "G\x1B[2JE\"T\x7F\rX /quillstead/echo/odd-method HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  EXPECT_EQ(connection.Read().status, 200);
+  EXPECT_TRUE(server_->WaitForOutput(
+      "\n127.0.0.1 \"G\\x1B[2JE\\\"T\\x7F\\x0DX /quillstead/echo/odd-method\" 200 ",
+      milliseconds(5000)))
+      << server_->Output();
+  std::istringstream lines(server_->Output());
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.find_first_of("\x1B\x7F\r"), std::string::npos) << line;
+  }
 }
 
 TEST_F(IsapiServer, ExtensionFailuresBecomeServerErrors) {

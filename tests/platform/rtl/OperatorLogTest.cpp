@@ -7,8 +7,8 @@
 namespace qs {
 namespace {
 
-// A client controls paths and file names: nothing of them may end the line or pass for the
-// quoting around them.
+// A client controls paths and file names: nothing of them may end the line, pass for the
+// quoting around them or reach the terminal as a control, not even a C1 control in UTF-8.
 TEST(OperatorLog, QuotedTextCannotEndTheLineOrItsQuotes) {
   const struct Case {
     std::string text;
@@ -21,7 +21,11 @@ TEST(OperatorLog, QuotedTextCannotEndTheLineOrItsQuotes) {
                    16),
        "\"nul\\x00tab\\x09esc\\x1Bdel\\x7F\""},
       {"say \"hi\" c:\\x\\", "\"say \\\"hi\\\" c:\\\\x\\\\\""},
-      {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
+      {"caf\xc3\xa9", "\"caf\\xC3\\xA9\""},
+      {"csi\x9b"
+       "31m u+9b\xc2\x9b"
+       "31m bad\xff",
+       "\"csi\\x9B31m u+9b\\xC2\\x9B31m bad\\xFF\""},
   };
   for (const Case& c : cases) EXPECT_EQ(QuoteLogText(c.text), c.quoted) << c.text;
 }
