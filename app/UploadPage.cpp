@@ -11,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/PropertyTable.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/web/HTTPEncoding.h"
 #include "platform/web/WebRequestHandler.h"
 
@@ -57,8 +58,9 @@ void TIt::StoreUpload(TcxWebFileUpload& upload, TcxWebLabel& label) {
   label.SetVisible(false);
   std::string name = upload.HasFile() ? StoredUploadName(upload.GetUploadedFile()->FileName()) : "";
   if (name.empty()) return;
-  // The label names the file as it was uploaded, forward slashes and all.
-  const std::string shown = HTMLEncode(upload.GetUploadedFile()->FileName());
+  // The label names the file as it was uploaded, forward slashes and all; the page is UTF-8, so
+  // bytes of the name that are no UTF-8 show as U+FFFD there, while the stored name keeps them.
+  const std::string shown = HTMLEncode(ReplaceInvalidUtf8(upload.GetUploadedFile()->FileName()));
   try {
     SaveStreamToFile("c:\\" + name, *upload.GetUploadedFile()->Stream());
     label.SetCaption(shown);

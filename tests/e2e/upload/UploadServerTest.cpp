@@ -107,7 +107,14 @@ TEST_F(UploadServerTest, NamesAreStoredBareAndShownEncoded) {
         Case{"x<y>&.txt", "x<y>&.txt", "x&lt;y&gt;&amp;.txt", "markup"},
         Case{"C:\\Documents and Settings\\me\\report.doc", "report.doc", "report.doc", "windows"},
         Case{"dir/sub/slash.txt", "slash.txt", "dir/sub/slash.txt", "slashes"},
-        Case{"empty.dat", "empty.dat", "empty.dat", ""}}) {
+        Case{"empty.dat", "empty.dat", "empty.dat", ""},
+        // The page is UTF-8: what is no UTF-8 in a name shows as U+FFFD, one for each maximal
+        // invalid part; the stored file keeps the name's bytes.
+        Case{"bad\xC0\xAF\xED\xA0\x80\xFF.txt", "bad\xC0\xAF\xED\xA0\x80\xFF.txt",
+             "bad\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.txt",
+             "invalid"},
+        Case{"caf\xC3\xA9 \xE2\x82\xAC.txt", "caf\xC3\xA9 \xE2\x82\xAC.txt",
+             "caf\xC3\xA9&nbsp;\xE2\x82\xAC.txt", "valid"}}) {
     std::string page = Curl({"-F", "FileUpload=@" + Local("posted", c.data) + ";filename=" + c.sent,
                              "-F", "FileUpload2=@/dev/null;filename=", URL() + "It"});
     EXPECT_NE(page.find(Label("cxWebLabel1", 262, c.shown)), std::string::npos) << c.sent;
