@@ -1,7 +1,7 @@
 // How a request's header frames its body, and the framings refused because a proxy in front
 // could read them otherwise (request smuggling): Content-Length given twice with different
 // values or not as digits, Content-Length together with Transfer-Encoding, Transfer-Encoding in
-// HTTP/1.0 or without chunked last, an HTTP/1.1 request without Host or with several.
+// HTTP/1.0 or without chunked last, several Hosts, none in HTTP/1.1.
 //
 //   RequestFraming framing = ReadRequestFraming(request);
 //   if (framing.refusal) ...;                          // answer it and close the connection

@@ -282,6 +282,14 @@ TEST(HostileClients, FramingAProxyCouldReadOtherwiseIsRefused) {
            {"a length of 2^64 - 1",
             Post("HTTP/1.1", host + "Content-Length: 18446744073709551615\r\n", ""), 413,
             After::kCloses},
+           // libmicrohttpd's own answers, before the request reaches the server.
+           {"a length beyond 64 bits",
+            Post("HTTP/1.1", host + "Content-Length: 18446744073709551616\r\n", ""), 413,
+            After::kCloses},
+           {"a length with a sign", Post("HTTP/1.1", host + "Content-Length: +5\r\n", "hello"), 400,
+            After::kCloses},
+           {"a list of lengths", Post("HTTP/1.1", host + "Content-Length: 5, 5\r\n", "hello"), 400,
+            After::kCloses},
        }) {
     TestConnection connection(port, "", milliseconds(5000));
     connection.Send(c.request);
