@@ -21,7 +21,10 @@
 #include "platform/httpd/ClientFiles.h"
 #include "platform/httpd/HttpErrors.h"
 #include "platform/httpd/ListenSocket.h"
+#include "platform/httpd/OpenFileLimit.h"
 #include "platform/httpd/QuickCalls.h"
+#include "platform/httpd/RequestFraming.h"
+#include "platform/httpd/SlowClients.h"
 #include "platform/httpd/URLPaths.h"
 #include "platform/httpd/WorkerPool.h"
 #include "platform/rtl/DateTime.h"
@@ -51,6 +54,7 @@ class ServerExchange;
 // polling thread touches it, except `answer`, which the core's mutex guards.
 struct RequestState {
   MHD_Connection* connection = nullptr;
+  std::shared_ptr<SlowClients::Client> client;  // the connection's, when slow clients are watched
   Clock::time_point start = Clock::now();
   std::string remoteAddress = "-";
   uint16_t remotePort = 0;
@@ -61,6 +65,7 @@ struct RequestState {
   Route route = Route::kNotFound;
   std::string filePath;  // below the client files URL
   HttpRequest request;
+  bool bodyFollows = false;  // the header announced a body, which is not refused
   uint64_t received = 0;
   bool tooLarge = false;
   bool bodyFailed = false;
@@ -165,6 +170,8 @@ class HttpServer::Core {
   }
 
   // libmicrohttpd's callbacks.
+  void ConnectionChanged(MHD_Connection* connection, void** context,
+                         MHD_ConnectionNotificationCode code);
   RequestState* BeginRequest(const char* uri, MHD_Connection* connection);
   MHD_Result Access(RequestState& state, const char* method, const char* version,
                     const char* upload, size_t* uploadSize);
@@ -177,6 +184,8 @@ class HttpServer::Core {
 
  private:
   MHD_Result ReadHeader(RequestState& state, const char* method, const char* version);
+  // The header is complete: the body is read from here on, or the request answered at once.
+  MHD_Result StartBody(RequestState& state, const RequestFraming& framing);
   // An empty body for the request to the handler: parsed as it arrives when it is a multipart
   // form.
   RequestBody NewBody(const HttpRequest& request, uint64_t expected) const;
@@ -199,6 +208,8 @@ class HttpServer::Core {
   uint16_t port_ = 0;
   std::unique_ptr<WorkerPool> pool_;
   QuickCalls quickCalls_{settings_.quickCall};
+  SlowClients slowClients_{
+      {settings_.headerDeadline, settings_.minBodyRate, settings_.bodyRateWindow}};
   MHD_Daemon* daemon_ = nullptr;
 
   // Set when stopping: new requests get 503 while the running ones finish. The listen socket
@@ -269,6 +280,11 @@ class ServerExchange final : public HttpExchange {
   std::optional<HttpResponse> heldAnswer_;
 };
 
+void OnConnection(void* cls, MHD_Connection* connection, void** context,
+                  MHD_ConnectionNotificationCode code) {
+  static_cast<HttpServer::Core*>(cls)->ConnectionChanged(connection, context, code);
+}
+
 void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection) {
   return static_cast<HttpServer::Core*>(cls)->BeginRequest(uri, connection);
 }
@@ -329,7 +345,19 @@ void HttpServer::Core::Start() {
        nullptr},
   };
   if (settings_.maxConnections > 0) {
-    options.push_back({MHD_OPTION_CONNECTION_LIMIT, settings_.maxConnections, nullptr});
+    FileLimitFit fit = FitConnectionsToFileLimit(settings_.maxConnections);
+    if (fit.connections < settings_.maxConnections) {
+      WriteLogLine(Format(msg::kHttpFewerConnections,
+                          {fit.fileLimit, settings_.maxConnections, fit.connections}));
+    }
+    options.push_back({MHD_OPTION_CONNECTION_LIMIT, fit.connections, nullptr});
+  }
+  if (settings_.maxConnectionsPerAddress > 0) {
+    options.push_back(
+        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, settings_.maxConnectionsPerAddress, nullptr});
+  }
+  if (slowClients_.Watching()) {
+    options.push_back({MHD_OPTION_NOTIFY_CONNECTION, callback(&OnConnection), this});
   }
   if (settings_.connectionMemoryBytes > 0) {
     options.push_back({MHD_OPTION_CONNECTION_MEMORY_LIMIT,
@@ -346,6 +374,7 @@ void HttpServer::Core::Start() {
     throw EHttpServerError(Format(msg::kHttpCannotStart, {HostAndPort(settings_.host, port_)}));
   }
   listener.Release();  // libmicrohttpd's now
+  slowClients_.Start();
 }
 
 void HttpServer::Core::Stop() {
@@ -379,10 +408,32 @@ void HttpServer::Core::AnswerUnanswered() {
   }
 }
 
+void HttpServer::Core::ConnectionChanged(MHD_Connection* connection, void** context,
+                                         MHD_ConnectionNotificationCode code) {
+  if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+    if (*context) slowClients_.Closed(*static_cast<SlowClients::Client*>(*context));
+    *context = nullptr;
+    return;
+  }
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  if (!info) return;
+  try {
+    *context = slowClients_.Opened(info->connect_fd);
+  } catch (const std::exception&) {
+    *context = nullptr;  // left to the idle time-out
+  }
+}
+
 RequestState* HttpServer::Core::BeginRequest(const char* uri, MHD_Connection* connection) {
   try {
     auto state = std::make_unique<RequestState>();
     state->connection = connection;
+    const MHD_ConnectionInfo* socket =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    if (socket && socket->socket_context) {
+      state->client = static_cast<SlowClients::Client*>(socket->socket_context)->shared_from_this();
+    }
     state->target = uri ? uri : "";
     const MHD_ConnectionInfo* info =
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
@@ -453,18 +504,30 @@ MHD_Result HttpServer::Core::ReadHeader(RequestState& state, const char* method,
     }
   }
 
-  uint64_t expected = 0;
-  if (const std::string* length = request.Header(MHD_HTTP_HEADER_CONTENT_LENGTH)) {
-    expected = static_cast<uint64_t>(std::max<int64_t>(0, TryStrToInt64(*length).value_or(0)));
+  return StartBody(state, ReadRequestFraming(request));
+}
+
+MHD_Result HttpServer::Core::StartBody(RequestState& state, const RequestFraming& framing) {
+  // Refusals are answered on this first call, so libmicrohttpd neither sends "100 Continue" nor
+  // reads on.
+  const bool refused = framing.refusal != 0 || framing.length > settings_.maxBodyBytes;
+  state.bodyFollows = !refused && (framing.chunked || framing.length > 0);
+  if (state.client) slowClients_.HeaderArrived(*state.client, state.bodyFollows);
+  if (framing.refusal) {
+    // A proxy in front may have read another request into these bytes: none is taken from them.
+    HttpResponse response = HttpResponse::Error(framing.refusal);
+    response.closeConnection = true;
+    response.logNote = framing.reason;
+    return Queue(state, std::move(response));
   }
-  if (expected > settings_.maxBodyBytes) {
-    // Answered on this first call, so libmicrohttpd neither sends "100 Continue" nor reads on.
+  if (framing.length > settings_.maxBodyBytes) {
     state.tooLarge = true;
     return Queue(state, TooLarge());
   }
+  HttpRequest& request = state.request;
   if (state.route == Route::kHandler) {
     try {
-      request.body = NewBody(request, expected);
+      request.body = NewBody(request, framing.length);
     } catch (const Exception& e) {
       WriteLogLine(e.Message());
       state.bodyFailed = true;
@@ -485,6 +548,7 @@ RequestBody HttpServer::Core::NewBody(const HttpRequest& request, uint64_t expec
 
 bool HttpServer::Core::ReadBody(RequestState& state, std::string_view data) {
   state.received += data.size();
+  if (state.client) state.client->BodyRead(data.size());
   if (state.tooLarge) {
     // libmicrohttpd answers only once the body has been read: drop it, within bounds.
     return state.received - settings_.maxBodyBytes <= settings_.discardBytes;
@@ -507,6 +571,7 @@ bool HttpServer::Core::ReadBody(RequestState& state, std::string_view data) {
 }
 
 MHD_Result HttpServer::Core::Dispatch(RequestState& state) {
+  if (state.client && state.bodyFollows) slowClients_.BodyArrived(*state.client);
   if (stopping_) {
     HttpResponse response = HttpResponse::Error(MHD_HTTP_SERVICE_UNAVAILABLE);
     response.closeConnection = true;
@@ -660,8 +725,10 @@ void HttpServer::Core::Completed(RequestState* state, MHD_RequestTerminationCode
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - owned->start);
     record.note = owned->note;
     record.end = EndText(code);
+    if (owned->client && !owned->client->ShutFor().empty()) record.end = owned->client->ShutFor();
     WriteLogLine(AccessLogLine(record));
   }
+  if (owned->client) slowClients_.AwaitHeader(*owned->client);
   owned.reset();
   {
     std::lock_guard lock(mutex_);

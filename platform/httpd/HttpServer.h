@@ -13,9 +13,11 @@
 //
 // Answers of its own: 413 for a body over the limit (before "100 Continue" when the
 // Content-Length tells), 404 outside the script name and the client files, 400 for a path that
-// does not decode, 405 for client files asked with other methods than GET and HEAD, 304 for a
-// client file not modified since If-Modified-Since, 503 for a request that arrives while
-// stopping, 500 when a body cannot be stored or the handler fails.
+// does not decode, 400 or 501 for a framing a proxy could read otherwise (RequestFraming.h, the
+// connection closed after it), 405 for client files asked with other methods than GET and HEAD,
+// 304 for a client file not modified since If-Modified-Since, 503 for a request that arrives
+// while stopping, 500 when a body cannot be stored or the handler fails. Connections that send
+// their header or body too slowly are closed without an answer (SlowClients.h).
 //
 // The program ignores SIGPIPE: a client that goes away while a file is sent must not end it.
 #pragma once

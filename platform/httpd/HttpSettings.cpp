@@ -20,6 +20,9 @@ void ValidateHttpSettings(const HttpSettings& settings) {
     throw EHttpOptionError(Format(msg::kHttpBadClientFilesURL, {files}));
   }
   if (settings.workerThreads == 0) throw EHttpOptionError(msg::kHttpNoWorkers);
+  if (settings.minBodyRate > 0 && settings.bodyRateWindow.count() == 0) {
+    throw EHttpOptionError(msg::kHttpNoBodyRateWindow);
+  }
 }
 
 }  // namespace qs

@@ -36,7 +36,18 @@ inline constexpr uint64_t kMaxBodyBytes = (uint64_t{1} << 30) + (uint64_t{1} << 
 inline constexpr uint64_t kDiscardBytes = uint64_t{1} << 20;     // 1 MiB
 inline constexpr uint64_t kMemoryBodyBytes = uint64_t{1} << 20;  // 1 MiB
 inline constexpr std::chrono::seconds kClientTimeout{60};
-inline constexpr unsigned kMaxConnections = 1000;
+// Ample for a header sent over a poor mobile link, short enough that connections which trickle
+// one never hold their slots for long.
+inline constexpr std::chrono::milliseconds kHeaderDeadline{30000};
+// An upload over a poor mobile link still makes this on average, stalls included.
+inline constexpr uint64_t kMinBodyRate = 500;  // bytes per second
+inline constexpr std::chrono::milliseconds kBodyRateWindow{30000};
+// Connections cost a socket and a little memory until used: room for thousands of clients, each
+// trickling or not.
+inline constexpr unsigned kMaxConnections = 8192;
+// Enough for the browsers of an office or a mobile carrier behind one address, few enough that
+// a single address cannot take every connection.
+inline constexpr unsigned kMaxConnectionsPerAddress = 256;
 inline constexpr size_t kConnectionMemoryBytes = size_t{64} << 10;  // 64 KiB
 inline constexpr unsigned kPollThreads = 2;
 // As many calls at once as the extension has module lists in its pool.
@@ -88,10 +99,27 @@ struct HttpSettings {
   // entry before it answers; kNone syncs nothing.
   Durability durability = http_defaults::kDurability;
   // A connection that sends or takes nothing for this long is closed (requests being served do
-  // not count); zero never closes one.
+  // not count); zero never closes one. Every byte restarts it, so it cannot stop a client that
+  // trickles: headerDeadline and minBodyRate do.
   std::chrono::seconds clientTimeout = http_defaults::kClientTimeout;
-  // Client connections open at once; zero: libmicrohttpd's default (about 1000).
+  // A request's header must be complete within this time, counted from the connection's opening
+  // or from the end of the previous response on it (so a kept-alive connection waits at most this
+  // long for its next request); the connection is closed otherwise. Zero: no deadline.
+  std::chrono::milliseconds headerDeadline = http_defaults::kHeaderDeadline;
+  // A request body must arrive at this many bytes per second at least, on average over each
+  // bodyRateWindow, or its connection is closed without an answer; a body that stops altogether
+  // is left to clientTimeout. Zero: no minimum.
+  uint64_t minBodyRate = http_defaults::kMinBodyRate;
+  // The time over which minBodyRate is measured; must not be zero while minBodyRate is set.
+  std::chrono::milliseconds bodyRateWindow = http_defaults::kBodyRateWindow;
+  // Client connections open at once; further ones wait in the kernel's listen queue. Start
+  // raises the process's open-file limit to fit them (two files each, a socket and a body or
+  // client file) and, where its hard limit is lower, serves fewer and says so. Zero:
+  // libmicrohttpd's default (about 1000).
   unsigned maxConnections = http_defaults::kMaxConnections;
+  // Client connections open at once from one address; a further one is closed at once. Zero:
+  // no limit.
+  unsigned maxConnectionsPerAddress = http_defaults::kMaxConnectionsPerAddress;
   // Memory per connection in bytes; it bounds the size of a request's header and the chunks an
   // upload is read in. Zero: libmicrohttpd's default (32 KiB).
   size_t connectionMemoryBytes = http_defaults::kConnectionMemoryBytes;
@@ -113,7 +141,7 @@ struct HttpSettings {
 };
 
 // Raises EHttpOptionError for settings the server cannot work with: a script name or client
-// files URL of the wrong form, no worker threads.
+// files URL of the wrong form, no worker threads, a minimum body rate without a window.
 void ValidateHttpSettings(const HttpSettings& settings);
 
 }  // namespace qs

@@ -126,7 +126,7 @@ std::string ShowText(std::string_view text) {
   return text.empty() ? "(none)" : std::string(text);
 }
 
-constexpr std::array<OptionSpec, 20> kOptions = {{
+constexpr std::array<OptionSpec, 24> kOptions = {{
     {"--host", "QUILLSTEAD_HOST", "ADDRESS", "Address to listen on: an IPv4 or IPv6 literal.",
      [](HttpSettings& s, std::string_view v, std::string_view) { s.host = v; },
      [](const HttpSettings& s) { return s.host; }},
@@ -187,12 +187,37 @@ constexpr std::array<OptionSpec, 20> kOptions = {{
      [](const HttpSettings& s) {
        return ShowDuration(std::chrono::milliseconds(s.clientTimeout));
      }},
+    {"--header-deadline", "QUILLSTEAD_HEADER_DEADLINE", "DURATION",
+     "A request's header must be complete this long after the connection opened or the last\n"
+     "      answer on it went out, or the connection is closed; 0: no deadline.",
+     [](HttpSettings& s, std::string_view v, std::string_view n) {
+       s.headerDeadline = Duration(v, n);
+     },
+     [](const HttpSettings& s) { return ShowDuration(s.headerDeadline); }},
+    {"--min-body-rate", "QUILLSTEAD_MIN_BODY_RATE", "SIZE",
+     "Bytes per second a request body must bring on average over each --body-rate-window,\n"
+     "      or its connection is closed; 0: no minimum.",
+     [](HttpSettings& s, std::string_view v, std::string_view n) { s.minBodyRate = Size(v, n); },
+     [](const HttpSettings& s) { return ShowSize(s.minBodyRate); }},
+    {"--body-rate-window", "QUILLSTEAD_BODY_RATE_WINDOW", "DURATION",
+     "The time over which --min-body-rate is measured, so that a stall is made up for.",
+     [](HttpSettings& s, std::string_view v, std::string_view n) {
+       s.bodyRateWindow = Duration(v, n);
+     },
+     [](const HttpSettings& s) { return ShowDuration(s.bodyRateWindow); }},
     {"--max-connections", "QUILLSTEAD_MAX_CONNECTIONS", "COUNT",
-     "Client connections open at once; 0: libmicrohttpd's default.",
+     "Client connections open at once (the open-file limit is raised to fit them);\n"
+     "      0: libmicrohttpd's default.",
      [](HttpSettings& s, std::string_view v, std::string_view n) {
        s.maxConnections = Count(v, n);
      },
      [](const HttpSettings& s) { return IntToStr(s.maxConnections); }},
+    {"--max-connections-per-address", "QUILLSTEAD_MAX_CONNECTIONS_PER_ADDRESS", "COUNT",
+     "Client connections open at once from one address; more are closed at once. 0: no limit.",
+     [](HttpSettings& s, std::string_view v, std::string_view n) {
+       s.maxConnectionsPerAddress = Count(v, n);
+     },
+     [](const HttpSettings& s) { return IntToStr(s.maxConnectionsPerAddress); }},
     {"--connection-memory", "QUILLSTEAD_CONNECTION_MEMORY", "SIZE",
      "Memory per connection: bounds header size and upload chunks; 0: 32K.",
      [](HttpSettings& s, std::string_view v, std::string_view n) {

@@ -104,6 +104,12 @@ inline constexpr const char* kHttpBadScriptName =
 inline constexpr const char* kHttpBadClientFilesURL =
     "The client files URL must start and end with \"/\": '%s'";
 inline constexpr const char* kHttpNoWorkers = "At least one worker thread is needed";
+inline constexpr const char* kHttpNoBodyRateWindow =
+    "A minimum body rate (--min-body-rate) needs a body rate window (--body-rate-window) longer "
+    "than zero";
+inline constexpr const char* kHttpFewerConnections =
+    "The open-file limit of %d (hard limit; raise it with ulimit -Hn or systemd's LimitNOFILE) "
+    "does not fit the %d connections of --max-connections: serving at most %d";
 inline constexpr const char* kHttpBadHost = "Cannot listen on '%s': not an IPv4 or IPv6 address";
 inline constexpr const char* kHttpCannotListen = "Cannot listen on %s port %d: %s";
 inline constexpr const char* kHttpCannotStart = "The HTTP server could not be started on %s";

@@ -154,6 +154,12 @@ TEST(IsapiServerLifecycle, RefusesToStartWithAClearMessage) {
             2,
             "Invalid value 'many' for --workers: a whole number is expected"},
            {{"--workers", "0"}, {}, QS_TEST_EXTENSION, 2, "At least one worker thread is needed"},
+           {{"--body-rate-window", "0"},
+            {},
+            QS_TEST_EXTENSION,
+            2,
+            "A minimum body rate (--min-body-rate) needs a body rate window (--body-rate-window) "
+            "longer than zero"},
            {{"--max-body", "5G"},
             {},
             QS_TEST_EXTENSION,
@@ -226,6 +232,12 @@ TEST(IsapiServerLifecycle, HelpListsEverySetting) {
         "--client-timeout DURATION  (QUILLSTEAD_CLIENT_TIMEOUT, default 60s)",
         "--workers COUNT  (QUILLSTEAD_WORKERS, default 32)",
         "--shutdown-grace DURATION  (QUILLSTEAD_SHUTDOWN_GRACE, default 10s)",
+        "--header-deadline DURATION  (QUILLSTEAD_HEADER_DEADLINE, default 30s)",
+        "--min-body-rate SIZE  (QUILLSTEAD_MIN_BODY_RATE, default 500)",
+        "--body-rate-window DURATION  (QUILLSTEAD_BODY_RATE_WINDOW, default 30s)",
+        "--max-connections COUNT  (QUILLSTEAD_MAX_CONNECTIONS, default 8192)",
+        "--max-connections-per-address COUNT  (QUILLSTEAD_MAX_CONNECTIONS_PER_ADDRESS, default "
+        "256)",
         "QUILLSTEAD_STATE_KEY=HEX  (unset: a random key per process)\n      Key that seals page "
         "states: 64 hexadecimal digits recommended"}) {
     EXPECT_NE(help.find(entry), std::string::npos) << entry;

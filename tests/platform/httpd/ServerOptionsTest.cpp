@@ -38,12 +38,16 @@ TEST(ServerOptions, DefaultsWithoutOptions) {
 TEST(ServerOptions, OptionsOverrideTheEnvironment) {
   ServerCommandLine line =
       Parse({"--port=9000", "--max-body", "64K", "--client-timeout", "1500ms", "--shutdown-grace",
-             "250ms", "--memory-body", "0", "--access-log", "off", "--", "--odd.so"},
+             "250ms", "--memory-body", "0", "--access-log", "off", "--header-deadline", "20s",
+             "--body-rate-window=500ms", "--", "--odd.so"},
             {{"QUILLSTEAD_PORT", "7000"},
              {"QUILLSTEAD_HOST", "::1"},
              {"QUILLSTEAD_WORKERS", "4"},
              {"QUILLSTEAD_QUICK_CALL", "0"},
-             {"QUILLSTEAD_MAX_DISCARD", "2M"}});
+             {"QUILLSTEAD_MAX_DISCARD", "2M"},
+             {"QUILLSTEAD_MIN_BODY_RATE", "1K"},
+             {"QUILLSTEAD_MAX_CONNECTIONS_PER_ADDRESS", "16"},
+             {"QUILLSTEAD_HEADER_DEADLINE", "5s"}});
   const HttpSettings& s = line.settings;
   EXPECT_EQ(s.port, 9000);
   EXPECT_EQ(s.host, "::1");
@@ -55,6 +59,10 @@ TEST(ServerOptions, OptionsOverrideTheEnvironment) {
   EXPECT_EQ(s.clientTimeout, std::chrono::seconds(2));  // whole seconds, rounded up
   EXPECT_EQ(s.shutdownGrace, std::chrono::milliseconds(250));
   EXPECT_FALSE(s.accessLog);
+  EXPECT_EQ(s.headerDeadline, std::chrono::milliseconds(20000));
+  EXPECT_EQ(s.bodyRateWindow, std::chrono::milliseconds(500));
+  EXPECT_EQ(s.minBodyRate, 1024u);
+  EXPECT_EQ(s.maxConnectionsPerAddress, 16u);
   EXPECT_EQ(line.arguments, std::vector<std::string>{"--odd.so"});
   EXPECT_TRUE(Parse({"-h"}).help);
 }

@@ -2,6 +2,7 @@
 // written as raw bytes, so tests control every header, the body framing and when bytes go out.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,10 +22,13 @@ struct TestResponse {
   std::string Field(std::string_view key) const;
 };
 
-// One connection; every read times out after 20 seconds.
+// One connection; every read times out after 20 seconds, or the timeout given.
 class TestConnection {
  public:
-  explicit TestConnection(uint16_t port);
+  // From the address the system picks, or from `from`: another loopback address ("127.0.0.2")
+  // stands for another client.
+  explicit TestConnection(uint16_t port, std::string_view from = "",
+                          std::chrono::milliseconds timeout = std::chrono::seconds(20));
   ~TestConnection();
   TestConnection(const TestConnection&) = delete;
   TestConnection& operator=(const TestConnection&) = delete;
