@@ -227,7 +227,8 @@ TEST(IsapiServerLifecycle, HelpListsEverySetting) {
         "--workers COUNT  (QUILLSTEAD_WORKERS, default 32)",
         "--shutdown-grace DURATION  (QUILLSTEAD_SHUTDOWN_GRACE, default 10s)",
         "QUILLSTEAD_STATE_KEY=HEX  (unset: a random key per process)\n      Key that seals page "
-        "states: 64 hexadecimal digits recommended"}) {
+        "states: 64 hexadecimal digits recommended",
+        "QUILLSTEAD_PROBATION_SESSIONS=COUNT  (unset: 10000)\n      Most new sessions kept"}) {
     EXPECT_NE(help.find(entry), std::string::npos) << entry;
   }
 }
