@@ -64,7 +64,7 @@ class TcxWebSessions {
   using TClock = std::function<TDateTime()>;
   // Enough shards that the worker threads of a busy server rarely meet on one.
   static constexpr int kDefaultShards = 64;
-  // Sessions on probation a store keeps unless set: some 5 MB of them.
+  // Sessions on probation a store keeps unless set: about 4 MB of them.
   static constexpr int kDefaultMaxProbationSessions = 10000;
 
   // An empty store of `shards` shards (at least 1).
