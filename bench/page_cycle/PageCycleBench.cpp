@@ -6,6 +6,8 @@
 //   page_cycle_bench [ROUNDS]
 //   page_cycle_bench --gets COUNT    only COUNT GETs after one that warms up, for callgrind:
 //                                    the difference of two counts' totals is their GETs' cost
+//   page_cycle_bench --new-visitor-gets COUNT
+//                                    the same with a new visitor (no cookie) for every GET
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,9 +53,11 @@ double MedianMicroseconds(int rounds, int calls, const std::function<void()>& st
   return means[means.size() / 2];
 }
 
-// A browser of the upload page: it keeps its session cookie.
+// A browser of the upload page: it keeps its session cookie unless told to forget it.
 class Visitor {
  public:
+  explicit Visitor(bool keepsCookie = true) : keepsCookie_(keepsCookie) {}
+
   // A GET of the page, or a multipart post of a file of that many bytes, or a url-encoded
   // post-back of these fields.
   void Request(size_t uploadBytes = 0, const std::string& postBack = {}) {
@@ -80,13 +84,14 @@ class Visitor {
       std::fprintf(stderr, "page_cycle: the page answered %d\n", response.SentStatus());
       std::exit(1);
     }
-    if (cookie_.empty()) {
+    if (keepsCookie_ && cookie_.empty()) {
       const std::string set = response.SentHeader("Set-Cookie");
       cookie_ = set.substr(0, set.find(';'));
     }
   }
 
  private:
+  bool keepsCookie_;
   std::string cookie_;
 };
 
@@ -122,9 +127,9 @@ class Application {
   const fs::path storage_ = fs::temp_directory_path() / "quillstead-page-cycle-bench";
 };
 
-int RunGets(int count) {
+int RunGets(int count, bool keepCookie) {
   Application application;
-  Visitor visitor;
+  Visitor visitor(keepCookie);
   for (int i = 0; i <= count; ++i) visitor.Request();
   return 0;
 }
@@ -163,13 +168,15 @@ int Run(int rounds) {
 }  // namespace qs
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--gets") {
+  if (argc == 3 &&
+      (std::string(argv[1]) == "--gets" || std::string(argv[1]) == "--new-visitor-gets")) {
     const int count = std::atoi(argv[2]);
-    if (count >= 0) return qs::RunGets(count);
+    if (count >= 0) return qs::RunGets(count, std::string(argv[1]) == "--gets");
   }
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
   if (rounds < 1) {
-    std::fprintf(stderr, "usage: page_cycle_bench [ROUNDS] | --gets COUNT\n");
+    std::fprintf(stderr,
+                 "usage: page_cycle_bench [ROUNDS] | --gets COUNT | --new-visitor-gets COUNT\n");
     return 2;
   }
   return qs::Run(rounds);

@@ -12,6 +12,9 @@ inline constexpr const char* kNullWebContext = "Null WebContext";
 inline constexpr const char* kInvalidCreateMode = "Invalid createmode";
 inline constexpr const char* kSessionsNotInitialized = "Sessions not initialized";
 inline constexpr const char* kRandomSourceFailed = "The random source for session ids failed";
+// A malformed limit of sessions on probation (the setting's text).
+inline constexpr const char* kProbationSessionsInvalid =
+    "QUILLSTEAD_PROBATION_SESSIONS must be -1 or a whole number from 1 up, not %s";
 // What the operator's log calls a request answered with the internal-error page.
 inline constexpr const char* kInternalErrorLogged = "Internal error page";
 

@@ -50,13 +50,18 @@ void TcxWebSessions::Insert(Shard& shard, const std::string& id, int timeoutMinu
   place->second.item.SetTimeoutMinutes(timeoutMinutes);
   try {
     shard.ids.emplace(place->second.item.ID(), place);
+    shard.probation.emplace_hint(shard.probation.end(), number);
     Schedule(shard, place);
   } catch (...) {
     Unschedule(shard, place);
+    shard.probation.erase(number);
     shard.ids.erase(place->second.item.ID());
     shard.items.erase(place);
     throw;
   }
+  place->second.probation = true;
+  Publish(shard);
+  probation_.fetch_add(1, std::memory_order_relaxed);
   count_.fetch_add(1, std::memory_order_relaxed);
   claim_ = Claim{serial_, &shard, number};
 }
@@ -118,6 +123,29 @@ void TcxWebSessions::Reschedule(Shard& shard, TPlace place,
   Schedule(shard, place);
 }
 
+void TcxWebSessions::EndProbation(Shard& shard, TPlace place) {
+  Entry& entry = place->second;
+  if (!entry.probation) return;
+  entry.probation = false;
+  shard.probation.erase(place->first);
+  probation_.fetch_sub(1, std::memory_order_relaxed);
+  Publish(shard);
+}
+
+// One shard locked at a time, so a start never waits here for more than one end.
+void TcxWebSessions::LimitProbation() {
+  for (;;) {
+    const int limit = maxProbation_.load(std::memory_order_relaxed);
+    if (limit == -1 || probation_.load(std::memory_order_relaxed) <= limit) return;
+    Shard* const shard = Earliest(&Shard::firstProbation).first;
+    if (shard == nullptr) return;  // none shows yet: the starts that counted them limit too
+    WriteGuard write(shard->lock);
+    if (shard->probation.empty()) continue;  // another start ended it meanwhile
+    End(*shard, shard->items.find(*shard->probation.begin()),
+        [](TcxWebSessionItem& ending) { ending.SetExpired(true); });
+  }
+}
+
 void TcxWebSessions::End(Shard& shard, TPlace place,
                          const std::function<void(TcxWebSessionItem&)>& end) {
   TcxWebSessionItem& item = place->second.item;
@@ -126,6 +154,7 @@ void TcxWebSessions::End(Shard& shard, TPlace place,
     return;
   }
   Unschedule(shard, place);
+  EndProbation(shard, place);
   end(item);
   active_.fetch_sub(1, std::memory_order_relaxed);
   shard.due.insert(place->first);
@@ -169,19 +198,23 @@ void TcxWebSessions::Publish(Shard& shard) {
   const TNumber firstDue = shard.due.empty() ? kNoNumber : *shard.due.begin();
   if (shard.firstDue.load(std::memory_order_relaxed) != firstDue)
     shard.firstDue.store(firstDue, std::memory_order_release);
+  const TNumber firstProbation = shard.probation.empty() ? kNoNumber : *shard.probation.begin();
+  if (shard.firstProbation.load(std::memory_order_relaxed) != firstProbation)
+    shard.firstProbation.store(firstProbation, std::memory_order_release);
 }
 
-std::pair<TcxWebSessions::Shard*, TcxWebSessions::TNumber> TcxWebSessions::EarliestDue() {
+std::pair<TcxWebSessions::Shard*, TcxWebSessions::TNumber> TcxWebSessions::Earliest(
+    std::atomic<TNumber> Shard::*first) {
   Shard* earliest = nullptr;
-  TNumber first = kNoNumber;
+  TNumber lowest = kNoNumber;
   for (const std::unique_ptr<Shard>& shard : shards_) {
-    const TNumber number = shard->firstDue.load(std::memory_order_acquire);
-    if (number < first) {
-      first = number;
+    const TNumber number = (*shard.*first).load(std::memory_order_acquire);
+    if (number < lowest) {
+      lowest = number;
       earliest = shard.get();
     }
   }
-  return {earliest, first};
+  return {earliest, lowest};
 }
 
 void TcxWebSessions::RaiseEvents(TcxWebSessionItem& item, IcxWebSessionEvents* events) {
@@ -211,12 +244,13 @@ bool TcxWebSessions::Exists(const std::string& id) {
 bool TcxWebSessions::Touch(const std::string& id) {
   Shard& shard = ShardOf(id);
   {
-    // Every request of a known session touches it: readers alone, unless it has timed out.
+    // Every request of a known session touches it: readers alone, unless it has timed out or
+    // its id comes back for the first time.
     ReadGuard read(shard.lock);
     const TPlace place = Find(shard, id);
     if (place == shard.items.end() || !place->second.item.IsActive()) return false;
     const TDateTime now = clock_();
-    if (!place->second.item.TimedOut(now)) {
+    if (!place->second.probation && !place->second.item.TimedOut(now)) {
       place->second.item.Touch(now);
       return true;
     }
@@ -229,6 +263,7 @@ bool TcxWebSessions::Touch(const std::string& id) {
   // touched it since the look above.
   if (EvaluateExpiry(shard, place, now) || !place->second.item.IsActive()) return false;
   place->second.item.Touch(now);
+  EndProbation(shard, place);
   return true;
 }
 
@@ -274,6 +309,7 @@ void TcxWebSessions::StartSession(std::string& id, int timeoutMinutes,
   // One claim per thread: a session it started before is left to every thread's update.
   if (previous.shard != nullptr && OwnClaim().number != previous.number) Release(previous);
   id = std::move(started);
+  LimitProbation();
 }
 
 bool TcxWebSessions::Terminate(const std::string& id) {
@@ -319,12 +355,14 @@ void TcxWebSessions::SetValue(const std::string& id, std::string_view name, Vari
   Shard& shard = ShardOf(id);
   WriteGuard write(shard.lock);
   const TPlace place = Find(shard, id);
-  if (place != shard.items.end()) place->second.item.Values().SetValue(name, std::move(value));
+  if (place == shard.items.end()) return;
+  place->second.item.Values().SetValue(name, std::move(value));
+  EndProbation(shard, place);
 }
 
 bool TcxWebSessions::CheckSessions() {
   ExpireAllDue(clock_());
-  return EarliestDue().first != nullptr || OwnClaim().shard != nullptr;
+  return Earliest(&Shard::firstDue).first != nullptr || OwnClaim().shard != nullptr;
 }
 
 void TcxWebSessions::RaiseDueEvents(IcxWebSessionEvents& events, std::vector<TFinished>& finished) {
@@ -333,7 +371,7 @@ void TcxWebSessions::RaiseDueEvents(IcxWebSessionEvents& events, std::vector<TFi
   // sessions whose events were raised already. An update without handlers may empty the shard
   // found before its lock is taken, so it is looked at again under the lock.
   for (;;) {
-    const auto [shard, first] = EarliestDue();
+    const auto [shard, first] = Earliest(&Shard::firstDue);
     const Claim claim = OwnClaim();
     if (claim.shard != nullptr && claim.number < first) {
       claim_ = Claim();
@@ -384,7 +422,7 @@ void TcxWebSessions::RemoveFinished(const std::vector<TFinished>& finished) {
 
 void TcxWebSessions::UpdateSessions(IcxWebSessionEvents& events) {
   ExpireAllDue(clock_());
-  if (EarliestDue().first == nullptr && OwnClaim().shard == nullptr) return;
+  if (Earliest(&Shard::firstDue).first == nullptr && OwnClaim().shard == nullptr) return;
   std::vector<TFinished> finished;
   try {
     RaiseDueEvents(events, finished);

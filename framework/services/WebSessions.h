@@ -21,9 +21,16 @@
 // shards; the request's session hands it to every thread's updates when it ends (ReleaseStart),
 // and so does the thread's next start.
 //
-// Indexes by id, by expiry time and of the items with events due keep every call of a request
-// independent of the number of sessions: clients that never send the session cookie start a
-// session per request, and the store may hold hundreds of thousands until they time out.
+// A new session is on probation until a request brings its id back (Touch) or a value is
+// stored in it. Clients that never return the session cookie start one per request, so the
+// store keeps at most MaxProbationSessions of them: past that, each start ends the oldest on
+// probation as a time-out would (expired, with its end event), and such a flood takes bounded
+// memory while every session that a browser came back to, or that holds a value, keeps its
+// time-out. MaxSessions counts sessions on probation too.
+//
+// Indexes by id, by expiry time, of the items with events due and of those on probation keep
+// every call of a request independent of the number of sessions, which may run to hundreds of
+// thousands.
 #pragma once
 
 #include <atomic>
@@ -57,6 +64,8 @@ class TcxWebSessions {
   using TClock = std::function<TDateTime()>;
   // Enough shards that the worker threads of a busy server rarely meet on one.
   static constexpr int kDefaultShards = 64;
+  // Sessions on probation a store keeps unless set: about 4 MB of them.
+  static constexpr int kDefaultMaxProbationSessions = 10000;
 
   // An empty store of `shards` shards (at least 1).
   explicit TcxWebSessions(int shards = kDefaultShards);
@@ -65,8 +74,9 @@ class TcxWebSessions {
 
   // True when the store holds the id.
   bool Exists(const std::string& id);
-  // Marks an active session as used now; false when the id is unknown or inactive. The
-  // session's time-out is evaluated first, so a timed-out session is never revived.
+  // Marks an active session as used now and takes it off probation; false when the id is
+  // unknown or inactive. The session's time-out is evaluated first, so a timed-out session is
+  // never revived.
   bool Touch(const std::string& id);
   // Starts a session that times out after `timeoutMinutes` idle minutes (-1: never). Its start
   // event is due at once but kept for this thread's updates until ReleaseStart or the thread's
@@ -75,7 +85,8 @@ class TcxWebSessions {
   // sessions exist. An id that is empty or no session id text is replaced by a new one. An
   // ended session of the same id still in the store gets its due events through `events` and
   // is removed first, so the new session's values and time-out are its own; an active one (a
-  // concurrent request of the same browser just started it) is joined.
+  // concurrent request of the same browser just started it) is joined. A new session is on
+  // probation; when that makes more than MaxProbationSessions, the oldest on probation end.
   void StartSession(std::string& id, int timeoutMinutes, IcxWebSessionEvents& events);
   // Lets the updates of every thread raise the start event of the session this thread started
   // last, if it is still due; for a request that ends without having updated.
@@ -90,10 +101,13 @@ class TcxWebSessions {
   void SetTimeout(const std::string& id, int minutes);
   // The session's value of that name; unassigned when the id or name is unknown.
   Variant GetValue(const std::string& id, std::string_view name);
-  // Sets the session's value of that name; nothing when the id is unknown.
+  // Sets the session's value of that name and takes the session off probation; nothing when
+  // the id is unknown.
   void SetValue(const std::string& id, std::string_view name, Variant value);
   // The number of active sessions.
   int ActiveCount() const { return active_.load(std::memory_order_relaxed); }
+  // The number of sessions on probation (active, never touched, no value stored).
+  int ProbationCount() const { return probation_.load(std::memory_order_relaxed); }
   // Marks timed-out sessions; true when a session is expired, starting or ending.
   bool CheckSessions();
   // Marks timed-out sessions, raises due start and end events through `events` in creation
@@ -113,6 +127,11 @@ class TcxWebSessions {
   // The limit of active sessions; -1: no limit.
   int MaxSessions() const { return maxSessions_.load(std::memory_order_relaxed); }
   void SetMaxSessions(int maxSessions) { maxSessions_.store(maxSessions); }
+  // The most sessions kept on probation, at least 1; -1: no limit. Keep it well above the
+  // number of requests served at once, or concurrent new sessions end each other. A lowered
+  // limit takes effect at the next start.
+  int MaxProbationSessions() const { return maxProbation_.load(std::memory_order_relaxed); }
+  void SetMaxProbationSessions(int limit) { maxProbation_.store(limit); }
   // Replaces the time source (Now by default).
   void SetClock(TClock clock);
 
@@ -128,6 +147,7 @@ class TcxWebSessions {
     // The item's time in the expiry index, for an active item with a time-out. Touches under
     // the read lock leave it behind the expiry time; ExpireDue moves it on when it comes up.
     std::optional<TDateTime> scheduled;
+    bool probation = false;  // in its shard's probation index; changed under the write lock
   };
   using TEntries = std::map<TNumber, Entry>;
   // An item's place in its shard; iterators of the map stay valid until their item goes.
@@ -138,12 +158,14 @@ class TcxWebSessions {
     TEntries items;
     std::unordered_map<std::string_view, TPlace> ids;  // views of the items' own ids
     std::set<TExpiry> expiries;
-    std::set<TNumber> due;  // items whose start or end event is due
-    // The first expiry time and the first due item, kept beside the indexes for checks that
-    // look at every shard without locking it; on a cache line of their own, away from the
-    // lock's.
+    std::set<TNumber> due;        // items whose start or end event is due
+    std::set<TNumber> probation;  // items on probation
+    // The first expiry time, the first due item and the first item on probation, kept beside
+    // the indexes for checks that look at every shard without locking it; on a cache line of
+    // their own, away from the lock's.
     alignas(64) std::atomic<TDateTime> firstExpiry;
     std::atomic<TNumber> firstDue{kNoNumber};
+    std::atomic<TNumber> firstProbation{kNoNumber};
   };
   // An item whose end event was raised, to be removed.
   using TFinished = std::pair<Shard*, TNumber>;
@@ -162,7 +184,8 @@ class TcxWebSessions {
   // when that would raise events and `events` is nullptr.
   bool TryStart(Shard& shard, const std::string& id, int timeoutMinutes,
                 IcxWebSessionEvents* events);
-  // Adds an item with its start event due for this thread; the caller has counted it as active.
+  // Adds an item on probation with its start event due for this thread; the caller has counted
+  // it as active.
   void Insert(Shard& shard, const std::string& id, int timeoutMinutes);
   // This thread's claim on this store, or one with no item.
   Claim OwnClaim() const { return claim_.store == serial_ ? claim_ : Claim(); }
@@ -178,6 +201,10 @@ class TcxWebSessions {
   // Changes the item's time-out, keeping the expiry index right.
   static void Reschedule(Shard& shard, TPlace place,
                          const std::function<void(TcxWebSessionItem&)>& change);
+  // Takes the item off probation, if it is on it.
+  void EndProbation(Shard& shard, TPlace place);
+  // Ends the oldest items on probation, as time-outs do, while more than the limit are.
+  void LimitProbation();
   // Ends the active item as `end` does (expiring or terminating it) and notes that its events
   // are due.
   void End(Shard& shard, TPlace place, const std::function<void(TcxWebSessionItem&)>& end);
@@ -191,8 +218,9 @@ class TcxWebSessions {
   void ExpireAllDue(TDateTime now);
   // Copies the first entries of the shard's indexes into its lock-free view.
   static void Publish(Shard& shard);
-  // The shard holding the earliest item with an event due and its number; nullptr when none is.
-  std::pair<Shard*, TNumber> EarliestDue();
+  // The shard whose summary `first` (firstDue or firstProbation) holds the lowest number, and
+  // that number; nullptr when no shard's holds one.
+  std::pair<Shard*, TNumber> Earliest(std::atomic<TNumber> Shard::*first);
   // Raises the events of the claimed item, noting it in `finished` when it has ended; through
   // `events` unless it is nullptr. On failure the item joins the due items.
   void RaiseClaimed(const Claim& claim, IcxWebSessionEvents* events,
@@ -214,10 +242,12 @@ class TcxWebSessions {
   // each other.
   std::recursive_mutex raising_;
   std::atomic<int> maxSessions_{-1};
+  std::atomic<int> maxProbation_{kDefaultMaxProbationSessions};
   // Store-wide counts, on one cache line of their own.
   alignas(64) std::atomic<TNumber> nextNumber_{0};
   std::atomic<int> count_{0};
   std::atomic<int> active_{0};
+  std::atomic<int> probation_{0};
   alignas(64) TClock clock_;
   const uint64_t serial_;  // unique among the stores of the process
   static thread_local Claim claim_;

@@ -247,8 +247,8 @@ constexpr std::array<OptionSpec, 24> kOptions = {{
      [](const HttpSettings& s) { return std::string(s.accessLog ? "yes" : "no"); }},
 }};
 
-// A setting the extension reads from the environment itself, with no option: an option's value
-// shows in the process list, and these are secrets.
+// A setting the extension reads from the environment itself, with no option: the server has no
+// use for it (and the key, a secret, would show in the process list as an option's value).
 struct VariableSpec {
   std::string_view variable;
   std::string_view argument;
@@ -256,13 +256,17 @@ struct VariableSpec {
   std::string_view help;
 };
 
-constexpr std::array<VariableSpec, 1> kExtensionVariables = {{
+constexpr std::array<VariableSpec, 2> kExtensionVariables = {{
     {"QUILLSTEAD_STATE_KEY", "HEX", "a random key per process",
      "Key that seals page states: 64 hexadecimal digits recommended (openssl rand -hex 32),\n"
      "      at least 32, an even number. The extension refuses to load with a malformed one.\n"
      "      Unset, each process makes its own key and refuses the page states written by\n"
      "      another process or by itself before a restart: servers behind one load balancer\n"
      "      need the same key."},
+    {"QUILLSTEAD_PROBATION_SESSIONS", "COUNT", "10000",
+     "Most new sessions kept whose cookie no request has brought back and that hold no\n"
+     "      value (a client that ignores cookies starts one per request); past it the oldest\n"
+     "      of them end. -1: no limit. The extension refuses to load with a malformed one."},
 }};
 
 const OptionSpec* FindOption(std::string_view option) {

@@ -123,6 +123,9 @@ TEST(ExtensionStartServerTest, ABadSettingStopsTheStartWithItsName) {
       {{},
        {"QUILLSTEAD_STATE_KEY=not-a-key"},
        "QUILLSTEAD_STATE_KEY must be an even number of hexadecimal digits, at least 32 of them"},
+      {{},
+       {"QUILLSTEAD_PROBATION_SESSIONS=0"},
+       "QUILLSTEAD_PROBATION_SESSIONS must be -1 or a whole number from 1 up, not 0"},
       {{"--storage", plainFile + "/drive_c"},
        {},
        "The storage directory (QUILLSTEAD_STORAGE) cannot be used: Unable to create directory " +

@@ -160,6 +160,37 @@ TEST_F(SessionCycleTest, OverTheSessionLimitARequestIsServedUntilItTouchesItsSes
   EXPECT_EQ(WebSessions().ActiveCount(), 1);
 }
 
+// Past the store's limit, new sessions that no request came back to and that hold nothing make
+// way for newer ones; a browser that returned its cookie, or whose page stored a value, keeps
+// its session.
+TEST_F(SessionCycleTest, BrowsersThatCameBackOrStoredAValueKeepTheirSessionsThroughAFlood) {
+  WebSessions().SetMaxProbationSessions(2);
+  std::vector<std::string> ended;
+  Hooks().sessionEnd = [&](TAbstractWebSession& session) {
+    ended.push_back(session.GetSessionID());
+  };
+  Hooks().page = [](TTestPage& page, const std::string& name, TWebResponse& response) {
+    if (name == "Second") CountVisits(page, name, response);
+  };
+  Browser storing, passing;
+  browser.Get("/It");
+  browser.Get("/It");
+  const std::string returning = browser.SessionID();
+  storing.Get("/Second");
+  passing.Get("/It");
+  const std::string passed = passing.SessionID();
+  std::vector<Browser> flood(3);
+  for (Browser& other : flood) other.Get("/It");
+  ASSERT_EQ(ended, (std::vector<std::string>{passed, flood[0].SessionID()}))
+      << "the oldest first, each with its end event";
+
+  EXPECT_EQ(browser.Get("/It").setCookie, CookieHeader(returning));
+  EXPECT_EQ(storing.Get("/Second").content, "2/30");
+  passing.Get("/It");
+  EXPECT_NE(passing.SessionID(), passed) << "its session ended";
+  EXPECT_TRUE(IsSessionIDString(passing.SessionID()));
+}
+
 class CookielessTest : public SessionCycleTest {
  protected:
   CookielessTest() {
@@ -199,6 +230,21 @@ TEST_F(CookielessTest, ARequestCarryingTheIdIsServedAndLinksCarryIt) {
   std::string fresh = WebSessions().Items(1).ID();
   EXPECT_NE(LowerCase(fresh), LowerCase(id)) << "an id the store does not hold is never adopted";
   EXPECT_EQ(lower.location, "/app/" + fresh + "/It") << "the stale id leaves the URL";
+}
+
+// A session leaves probation when the id comes back in the URL as it does with the cookie.
+TEST_F(CookielessTest, AnIdThatCameBackInTheURLKeepsItsSessionThroughAFlood) {
+  WebSessions().SetMaxProbationSessions(2);
+  auto idOf = [](const Answer& redirect) { return redirect.location.substr(5, 38); };
+  const std::string kept = idOf(browser.Get("/It"));
+  EXPECT_EQ(browser.Get("/" + kept + "/It").status, 200);
+  const std::string passed = idOf(browser.Get("/It"));
+  for (int i = 0; i < 3; ++i) Browser().Get("/It");
+
+  EXPECT_EQ(browser.Get("/" + kept + "/It").status, 200);
+  Answer stale = browser.Get("/" + passed + "/It");
+  EXPECT_EQ(stale.status, 302) << "its session ended";
+  EXPECT_NE(idOf(stale), passed);
 }
 
 TEST_F(CookielessTest, AnIdChosenByTheClientIsNeverAdopted) {

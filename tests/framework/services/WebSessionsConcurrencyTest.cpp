@@ -2,6 +2,7 @@
 // with event handlers that call back into the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -176,6 +177,74 @@ TEST_F(WebSessionsConcurrencyTest, EventsComeInCreationOrderAcrossShards) {
   EXPECT_EQ(order, expected);
   for (int i = 0; i < 24; ++i) store.StartSession(ids[i], -1, events);
   for (int i = 0; i < 24; ++i) EXPECT_EQ(store.Items(i).ID(), ids[i]) << i;
+}
+
+// Threads start sessions at once, most of which no request comes back to: the sessions on
+// probation stay within the limit (give or take one per thread), the ended ones get their
+// events and go, and every session whose id came back or that holds a value stays.
+TEST_F(WebSessionsConcurrencyTest, AFloodOfNewSessionsStaysBoundedAndSparesTheKeptOnes) {
+  constexpr int kThreads = 8;
+  constexpr int kRequests = 2000;
+  constexpr int kLimit = 32;
+  constexpr int kKeptAtMost = kThreads * kRequests / 50;
+  store.SetMaxProbationSessions(kLimit);
+  std::atomic<bool> running{true};
+  std::atomic<int> overLimit{0};
+  std::atomic<int> mostItems{0};
+  std::thread watcher([&] {
+    while (running) {
+      if (store.ProbationCount() > kLimit + kThreads) ++overLimit;
+      mostItems = std::max(mostItems.load(), store.Count());
+      std::this_thread::yield();
+    }
+  });
+  std::mutex keptMutex;
+  std::vector<std::string> kept;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int r = 0; r < kRequests; ++r) {
+        store.CheckSessions();
+        std::string id;
+        store.StartSession(id, 20, events);
+        store.UpdateSessions(events);
+        // Every 50th comes back or stores a value, unless newer sessions ended it first.
+        bool keeps = false;
+        if (r % 50 == 0 && (r / 50 + t) % 2 == 0) {
+          keeps = store.Touch(id);
+        } else if (r % 50 == 0) {
+          store.SetValue(id, "Cart", r);
+          keeps = store.IsActive(id);
+        }
+        if (keeps) {
+          std::lock_guard guard(keptMutex);
+          kept.push_back(id);
+        }
+        store.ReleaseStart();
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  running = false;
+  watcher.join();
+  store.UpdateSessions(events);
+
+  EXPECT_EQ(overLimit, 0);
+  EXPECT_LE(mostItems, kKeptAtMost + kLimit + 4 * kThreads);
+  EXPECT_LE(store.ProbationCount(), kLimit);
+  EXPECT_GT(kept.size(), 0u);
+  for (const std::string& id : kept) EXPECT_TRUE(store.IsActive(id)) << id;
+  EXPECT_EQ(store.Count(), static_cast<int>(kept.size()) + store.ProbationCount());
+  EXPECT_EQ(store.ActiveCount(), store.Count());
+  EXPECT_EQ(events.overlaps, 0) << "handlers ran at once";
+  ASSERT_EQ(events.log.size(), static_cast<size_t>(kThreads * kRequests));
+  int ended = 0;
+  for (const auto& [id, log] : events.log) {
+    if (log == "start end ")
+      ++ended;
+    else
+      EXPECT_EQ(log, "start ") << id;
+  }
+  EXPECT_EQ(ended, kThreads * kRequests - store.Count());
 }
 
 TEST_F(WebSessionsConcurrencyTest, MaxSessionsHoldsForConcurrentStarts) {

@@ -258,12 +258,94 @@ TEST_F(WebSessionsTest, SessionEndedBeforeItsFirstUpdateGetsStartThenEnd) {
 TEST_F(WebSessionsTest, MaxSessionsCountsActiveSessionsOnly) {
   store.SetMaxSessions(1);
   std::string first = Start();
+  ASSERT_EQ(store.ProbationCount(), 1) << "a session on probation counts as well";
   EXPECT_EQ(test::ErrorMessageOf<EcxWebSessionsException>([&] { Start(); }),
             "Sessions limit is exceeded");
   store.Terminate(first);
   EXPECT_NO_THROW(Start());
   store.SetMaxSessions(-1);
   EXPECT_NO_THROW(Start());
+}
+
+// Sessions that no request came back to and that hold no value are kept up to a limit; past
+// it every start ends the oldest of them, expired and with its events as at a time-out.
+TEST_F(WebSessionsTest, PastTheProbationLimitTheOldestUntouchedSessionsEndAsTimedOutOnesDo) {
+  store.SetMaxProbationSessions(3);
+  std::vector<std::string> ids(5);
+  for (std::string& id : ids) store.StartSession(id, 20, events);
+  EXPECT_EQ(store.ProbationCount(), 3);
+  EXPECT_EQ(store.ActiveCount(), 3);
+  EXPECT_FALSE(store.IsActive(ids[0]));
+  EXPECT_FALSE(store.IsActive(ids[1]));
+  EXPECT_TRUE(store.IsActive(ids[2]));
+  EXPECT_TRUE(store.Items(0).Expired());
+  EXPECT_FALSE(store.Items(0).Terminated());
+  EXPECT_FALSE(store.Touch(ids[0])) << "an ended session is never revived";
+  store.UpdateSessions(events);
+  EXPECT_EQ(events.log, (std::vector<std::string>{
+                            "start " + ids[0], "end " + ids[0], "start " + ids[1], "end " + ids[1],
+                            "start " + ids[2], "start " + ids[3], "start " + ids[4]}));
+  EXPECT_EQ(store.Count(), 3);
+
+  // Started sessions end the same way; a lowered limit holds from the next start.
+  events.log.clear();
+  store.SetMaxProbationSessions(1);
+  std::string last;
+  store.StartSession(last, 20, events);
+  EXPECT_EQ(store.ProbationCount(), 1);
+  EXPECT_TRUE(store.IsActive(last));
+  store.UpdateSessions(events);
+  EXPECT_EQ(events.log, (std::vector<std::string>{"end " + ids[2], "end " + ids[3], "end " + ids[4],
+                                                  "start " + last}));
+  EXPECT_EQ(store.Count(), 1);
+
+  store.SetMaxProbationSessions(-1);
+  for (int i = 0; i < 20; ++i) Start();
+  EXPECT_EQ(store.ProbationCount(), 21) << "-1: no limit";
+  EXPECT_EQ(store.ActiveCount(), 21);
+}
+
+// Whatever takes a session off probation, a flood of new sessions never ends it, and its own
+// time-out still holds.
+TEST_F(WebSessionsTest, AReturnedIdOrAStoredValueKeepsTheSessionForItsWholeTimeout) {
+  using TKeep = std::function<void(TcxWebSessions&, RecordingEvents&, const std::string&)>;
+  const struct Case {
+    const char* how;
+    TKeep keep;
+  } cases[] = {
+      {"its id came back", [](TcxWebSessions& sessions, RecordingEvents&,
+                              const std::string& id) { EXPECT_TRUE(sessions.Touch(id)); }},
+      {"a value was stored", [](TcxWebSessions& sessions, RecordingEvents&,
+                                const std::string& id) { sessions.SetValue(id, "Cart", 1); }},
+      {"its start handler stored a value",
+       [](TcxWebSessions& sessions, RecordingEvents& seen, const std::string&) {
+         seen.onStart = [&sessions](const std::string& id) { sessions.SetValue(id, "Hi", 1); };
+         sessions.UpdateSessions(seen);
+         seen.onStart = nullptr;
+       }},
+  };
+  for (const Case& c : cases) {
+    TcxWebSessions sessions;
+    sessions.SetClock([this] { return now; });
+    sessions.SetMaxProbationSessions(2);
+    RecordingEvents seen;
+    std::string kept;
+    sessions.StartSession(kept, 20, seen);
+    c.keep(sessions, seen, kept);
+    EXPECT_EQ(sessions.ProbationCount(), 0) << c.how;
+    AdvanceMinutes(19);
+    for (int i = 0; i < 10; ++i) {
+      std::string passing;
+      sessions.StartSession(passing, 20, seen);
+      sessions.UpdateSessions(seen);
+    }
+    EXPECT_EQ(sessions.ProbationCount(), 2) << c.how;
+    EXPECT_EQ(sessions.Count(), 3) << c.how << ": the kept one and the two newest";
+    EXPECT_TRUE(sessions.Touch(kept)) << c.how << ": 19 minutes and 10 new sessions later";
+    AdvanceMinutes(20.01);
+    sessions.CheckSessions();
+    EXPECT_FALSE(sessions.IsActive(kept)) << c.how << ": its time-out holds";
+  }
 }
 
 TEST_F(WebSessionsTest, RestartedIdEndsTheOldItemFirstSoTheNewOneTakesTheTimeout) {

@@ -265,6 +265,10 @@ TEST(ExtensionLibraryStartTest, ABadSettingRefusesTheLoadWithItsName) {
        "EFCreateError: The storage directory (QUILLSTEAD_STORAGE) cannot be used: Unable to "
        "create directory " +
            plainFile + "/drive_c (Not a directory)\n"},
+      {"QUILLSTEAD_PROBATION_SESSIONS", "many",
+       "EConvertError: QUILLSTEAD_PROBATION_SESSIONS must be -1 or a whole number from 1 up, "
+       "not many\n"},
+      {"QUILLSTEAD_PROBATION_SESSIONS", "-2", "QUILLSTEAD_PROBATION_SESSIONS must be"},
       {"QUILLSTEAD_DURABILITY", "fsync",
        "EConvertError: QUILLSTEAD_DURABILITY must be full or none, not fsync\n"},
       {"QUILLSTEAD_STORAGE", "/sys",

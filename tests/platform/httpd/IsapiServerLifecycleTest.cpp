@@ -239,7 +239,8 @@ TEST(IsapiServerLifecycle, HelpListsEverySetting) {
         "--max-connections-per-address COUNT  (QUILLSTEAD_MAX_CONNECTIONS_PER_ADDRESS, default "
         "256)",
         "QUILLSTEAD_STATE_KEY=HEX  (unset: a random key per process)\n      Key that seals page "
-        "states: 64 hexadecimal digits recommended"}) {
+        "states: 64 hexadecimal digits recommended",
+        "QUILLSTEAD_PROBATION_SESSIONS=COUNT  (unset: 10000)\n      Most new sessions kept"}) {
     EXPECT_NE(help.find(entry), std::string::npos) << entry;
   }
 }
