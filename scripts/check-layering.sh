@@ -81,12 +81,18 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   list_includes() { git grep --untracked -n -E "$PATTERN" -- "${SOURCES[@]}" || true; }
   list_sources() { git ls-files --cached --others --exclude-standard -- "${SOURCES[@]}"; }
 else
-  excludes=(--exclude-dir=.git --exclude-dir=build --exclude-dir=node_modules)
-  includes=("${SOURCES[@]/#/--include=}")
-  list_includes() { grep -rn -E "${excludes[@]}" "${includes[@]}" "$PATTERN" . | sed 's|^\./||' || true; }
-  list_sources() { find . \( -name .git -o -name build -o -name node_modules \) -prune -o -type f \
-    \( -name '*.c' -o -name '*.cc' -o -name '*.cpp' -o -name '*.cxx' -o -name '*.h' -o -name '*.hh' \
-    -o -name '*.hpp' -o -name '*.inc' \) -print | sed 's|^\./||'; }
+  # A copy without git: everything but the build trees and installed packages.
+  readonly SKIPPED=(.git build node_modules)
+  list_includes() {
+    grep -rn -E "${SKIPPED[@]/#/--exclude-dir=}" "${SOURCES[@]/#/--include=}" "$PATTERN" . |
+      sed 's|^\./||' || true
+  }
+  list_sources() {
+    local pattern names=() skipped=()
+    for pattern in "${SOURCES[@]}"; do names+=(-o -name "$pattern"); done
+    for pattern in "${SKIPPED[@]}"; do skipped+=(-o -name "$pattern"); done
+    find . \( "${skipped[@]:1}" \) -prune -o -type f \( "${names[@]:1}" \) -print | sed 's|^\./||'
+  }
 fi
 
 failures=0
@@ -126,7 +132,7 @@ while IFS= read -r match; do
 done < <(list_includes)
 
 if ((failures > 0)); then
-  echo "check-layering: $failures violation(s); the allowed layers are in scripts/check-layering.sh" >&2
+  echo "check-layering: $failures violation(s); the allowed layers are in scripts/check-layering.sh"
   exit 1
 fi
 echo "check-layering: every include points down the layers"
