@@ -2,6 +2,7 @@
 # Installs what is missing, then builds and runs every test in the release and the asan build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/check-layering.sh
 bash scripts/install-deps.sh
 jobs=$(nproc)
 for preset in release asan; do
