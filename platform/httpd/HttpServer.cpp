@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,12 +14,15 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/httpd/AccessLog.h"
 #include "platform/httpd/ClientFiles.h"
+#include "platform/httpd/ConnectionAcceptor.h"
 #include "platform/httpd/HttpErrors.h"
 #include "platform/httpd/ListenSocket.h"
 #include "platform/httpd/QuickCalls.h"
@@ -29,6 +33,7 @@
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TemporaryFiles.h"
 #include "platform/rtl/WritableDirectory.h"
 #include "platform/web/HTTPDates.h"
 #include "platform/web/MultipartForm.h"
@@ -43,7 +48,17 @@ using Clock = std::chrono::steady_clock;
 // took no less server time that way, durable ones more.
 constexpr uint64_t kMemoryFileBytes = 0;
 
+// The most of the shutdown grace kept at its end for the 503 answers to exchanges a handler left
+// unanswered: small answers, sent at once.
+constexpr std::chrono::milliseconds kAnswerTime{500};
+
 enum class Route { kHandler, kClientFile, kNotFound, kBadRequest };
+
+// A client connection libmicrohttpd has open.
+struct OpenConnection {
+  int fd = -1;
+  bool busy = false;  // a request on it has begun and not completed
+};
 
 class ServerExchange;
 
@@ -57,7 +72,8 @@ struct RequestState {
   std::string target;
   std::string method;  // kept for the log line once the request has gone to the handler
   std::string path;
-  bool begun = false;  // the access handler has seen the header
+  bool begun = false;      // the access handler has seen the header
+  bool afterStop = false;  // began once stopping had begun: answered 503
   Route route = Route::kNotFound;
   std::string filePath;  // below the client files URL
   HttpRequest request;
@@ -165,6 +181,8 @@ class HttpServer::Core {
   }
 
   // libmicrohttpd's callbacks.
+  void Opened(MHD_Connection* connection);
+  void Closed(MHD_Connection* connection);
   RequestState* BeginRequest(const char* uri, MHD_Connection* connection);
   MHD_Result Access(RequestState& state, const char* method, const char* version,
                     const char* upload, size_t* uploadSize);
@@ -188,6 +206,7 @@ class HttpServer::Core {
   MHD_Result ServeClientFile(RequestState& state);
   MHD_Result Queue(RequestState& state, HttpResponse response);
   MHD_Result QueueMHD(RequestState& state, unsigned status, MHD_Response* response, uint64_t bytes);
+  void BeginStopping();
   bool WaitForRequests(Clock::time_point deadline);
   void AnswerUnanswered();
 
@@ -200,16 +219,17 @@ class HttpServer::Core {
   std::unique_ptr<WorkerPool> pool_;
   QuickCalls quickCalls_{settings_.quickCall};
   MHD_Daemon* daemon_ = nullptr;
+  std::unique_ptr<ConnectionAcceptor> acceptor_;
 
-  // Set when stopping: new requests get 503 while the running ones finish. The listen socket
-  // stays with libmicrohttpd until MHD_stop_daemon; quiescing it while the polling threads run
-  // races them and libmicrohttpd aborts ("Failed to remove listen FD from epoll set").
+  // Set when stopping, under the mutex: requests begun before finish as usual, later ones get
+  // 503, and every connection closes once it has no request.
   std::atomic<bool> stopping_ = false;
 
   std::mutex mutex_;
   std::condition_variable idle_;
   int activeRequests_ = 0;                       // request states alive
   std::unordered_set<RequestState*> suspended_;  // waiting for the handler's answer
+  std::unordered_map<MHD_Connection*, OpenConnection> connections_;
 };
 
 namespace {
@@ -269,6 +289,16 @@ class ServerExchange final : public HttpExchange {
   std::optional<HttpResponse> heldAnswer_;
 };
 
+void OnConnection(void* cls, MHD_Connection* connection, void**,
+                  MHD_ConnectionNotificationCode code) {
+  auto* core = static_cast<HttpServer::Core*>(cls);
+  if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+    core->Opened(connection);
+  } else {
+    core->Closed(connection);
+  }
+}
+
 void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection) {
   return static_cast<HttpServer::Core*>(cls)->BeginRequest(uri, connection);
 }
@@ -310,11 +340,25 @@ void HttpServer::Core::Start() {
   } catch (const EFCreateError& e) {
     throw EHttpServerError(Format(msg::kHttpStorageUnusable, {e.Message()}));
   }
+  // A process killed while a file had a temporary name (where the file system makes no unnamed
+  // files) left it behind; nothing else would ever remove it.
+  for (const std::filesystem::path& directory : {spoolDirectory_, uploadDirectory_}) {
+    for (const std::string& name : RemoveLeftoverTemporaryFiles(directory.string())) {
+      WriteLogLine(Format(msg::kHttpLeftoverRemoved, {(directory / name).string()}));
+    }
+  }
   if (!settings_.clientFilesDirectory.empty() && !clientFiles_.Available()) {
     WriteLogLine(Format(msg::kHttpNoClientFiles, {settings_.clientFilesDirectory.string()}));
   }
   UniqueFd listener = ListenOn(settings_.host, settings_.port);
   port_ = BoundPort(listener.Get());
+  // The acceptor keeps to the connection limit; libmicrohttpd splits its own among the polling
+  // threads, and would close a connection whose thread has used its share.
+  acceptor_ = std::make_unique<ConnectionAcceptor>(
+      std::move(listener), settings_.maxConnections,
+      [this](int fd, const sockaddr* address, socklen_t length) {
+        return MHD_add_connection(daemon_, fd, address, length) == MHD_YES;
+      });
   pool_ = std::make_unique<WorkerPool>(settings_.workerThreads);
 
   unsigned pollThreads = settings_.pollThreads;
@@ -322,14 +366,15 @@ void HttpServer::Core::Start() {
   auto callback = [](auto function) { return reinterpret_cast<intptr_t>(function); };
   std::vector<MHD_OptionItem> options = {
       {MHD_OPTION_EXTERNAL_LOGGER, callback(&OnLibraryMessage), this},
-      {MHD_OPTION_LISTEN_SOCKET, listener.Get(), nullptr},
+      {MHD_OPTION_NOTIFY_CONNECTION, callback(&OnConnection), this},
       {MHD_OPTION_URI_LOG_CALLBACK, callback(&OnRequestLine), this},
       {MHD_OPTION_NOTIFY_COMPLETED, callback(&OnCompleted), this},
       {MHD_OPTION_CONNECTION_TIMEOUT, static_cast<intptr_t>(settings_.clientTimeout.count()),
        nullptr},
   };
   if (settings_.maxConnections > 0) {
-    options.push_back({MHD_OPTION_CONNECTION_LIMIT, settings_.maxConnections, nullptr});
+    options.push_back(
+        {MHD_OPTION_CONNECTION_LIMIT, settings_.maxConnections * pollThreads, nullptr});
   }
   if (settings_.connectionMemoryBytes > 0) {
     options.push_back({MHD_OPTION_CONNECTION_MEMORY_LIMIT,
@@ -338,25 +383,46 @@ void HttpServer::Core::Start() {
   if (pollThreads > 1) options.push_back({MHD_OPTION_THREAD_POOL_SIZE, pollThreads, nullptr});
   options.push_back({MHD_OPTION_END, 0, nullptr});
 
-  daemon_ = MHD_start_daemon(
-      MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, 0, nullptr,
-      nullptr, &OnAccess, this, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
-  if (!daemon_) {
-    pool_->Shutdown();
-    throw EHttpServerError(Format(msg::kHttpCannotStart, {HostAndPort(settings_.host, port_)}));
+  daemon_ = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_NO_LISTEN_SOCKET |
+                                 MHD_USE_ITC | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG,
+                             0, nullptr, nullptr, &OnAccess, this, MHD_OPTION_ARRAY, options.data(),
+                             MHD_OPTION_END);
+  if (daemon_) {
+    try {
+      acceptor_->Start();
+      return;
+    } catch (const std::system_error&) {
+      MHD_stop_daemon(daemon_);
+      daemon_ = nullptr;
+    }
   }
-  listener.Release();  // libmicrohttpd's now
+  acceptor_.reset();
+  pool_->Shutdown();
+  throw EHttpServerError(Format(msg::kHttpCannotStart, {HostAndPort(settings_.host, port_)}));
 }
 
 void HttpServer::Core::Stop() {
   if (!daemon_) return;
-  stopping_ = true;
-  WaitForRequests(Clock::now() + settings_.shutdownGrace);
+  const Clock::time_point deadline = Clock::now() + settings_.shutdownGrace;
+  acceptor_->Close();  // first, so that nothing new comes in while the rest ends
+  BeginStopping();
+  // The end of the grace is kept for the 503 answers to exchanges a handler left unanswered.
+  const auto answerTime = std::min<Clock::duration>(settings_.shutdownGrace / 10, kAnswerTime);
+  WaitForRequests(deadline - answerTime);
   pool_->Shutdown();
   AnswerUnanswered();
-  WaitForRequests(Clock::now() + settings_.shutdownGrace);  // for those answers to go out
-  MHD_stop_daemon(daemon_);
+  WaitForRequests(deadline);
+  MHD_stop_daemon(daemon_);  // cuts what is still in transfer
   daemon_ = nullptr;
+}
+
+void HttpServer::Core::BeginStopping() {
+  std::lock_guard lock(mutex_);
+  stopping_ = true;
+  // The connection stays open until libmicrohttpd has seen the end and closed it.
+  for (const auto& [connection, open] : connections_) {
+    if (!open.busy) ::shutdown(open.fd, SHUT_RDWR);
+  }
 }
 
 bool HttpServer::Core::WaitForRequests(Clock::time_point deadline) {
@@ -379,6 +445,26 @@ void HttpServer::Core::AnswerUnanswered() {
   }
 }
 
+void HttpServer::Core::Opened(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  if (!info) return;
+  try {
+    std::lock_guard lock(mutex_);
+    connections_[connection].fd = info->connect_fd;
+  } catch (const std::exception&) {
+    // Not closed early when stopping, only at the end.
+  }
+}
+
+void HttpServer::Core::Closed(MHD_Connection* connection) {
+  {
+    std::lock_guard lock(mutex_);
+    connections_.erase(connection);
+  }
+  acceptor_->Closed();
+}
+
 RequestState* HttpServer::Core::BeginRequest(const char* uri, MHD_Connection* connection) {
   try {
     auto state = std::make_unique<RequestState>();
@@ -388,6 +474,10 @@ RequestState* HttpServer::Core::BeginRequest(const char* uri, MHD_Connection* co
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     if (info && info->client_addr) AddAddress(*state, info->client_addr);
     std::lock_guard lock(mutex_);
+    state->afterStop = stopping_;
+    if (auto open = connections_.find(connection); open != connections_.end()) {
+      open->second.busy = true;
+    }
     ++activeRequests_;
     return state.release();
   } catch (const std::exception&) {
@@ -507,7 +597,7 @@ bool HttpServer::Core::ReadBody(RequestState& state, std::string_view data) {
 }
 
 MHD_Result HttpServer::Core::Dispatch(RequestState& state) {
-  if (stopping_) {
+  if (state.afterStop) {
     HttpResponse response = HttpResponse::Error(MHD_HTTP_SERVICE_UNAVAILABLE);
     response.closeConnection = true;
     return Queue(state, std::move(response));
@@ -631,7 +721,7 @@ MHD_Result HttpServer::Core::Queue(RequestState& state, HttpResponse response) {
       WriteLogLine(Format(msg::kHttpHeaderDropped, {EncodeLogPath(header.name)}));
     }
   }
-  if (response.closeConnection) {
+  if (response.closeConnection || stopping_) {
     MHD_add_response_header(answer, MHD_HTTP_HEADER_CONNECTION, "close");
   }
   state.note = std::move(response.logNote);
@@ -649,11 +739,17 @@ MHD_Result HttpServer::Core::QueueMHD(RequestState& state, unsigned status, MHD_
 
 void HttpServer::Core::Completed(RequestState* state, MHD_RequestTerminationCode code) {
   std::unique_ptr<RequestState> owned(state);
+  const std::string_view method = owned->method.empty() ? std::string_view("-") : owned->method;
+  const std::string_view path =
+      owned->begun ? std::string_view(owned->path) : SplitRequestTarget(owned->target).path;
+  if (code == MHD_REQUEST_TERMINATED_DAEMON_SHUTDOWN) {
+    WriteLogLine(Format(msg::kHttpCutAtStop, {method, EncodeLogPath(path)}));
+  }
   if (settings_.accessLog) {
     AccessRecord record;
     record.remoteAddress = owned->remoteAddress;
-    record.method = owned->method.empty() ? std::string_view("-") : owned->method;
-    record.path = owned->begun ? owned->path : SplitRequestTarget(owned->target).path;
+    record.method = method;
+    record.path = path;
     record.status = owned->status;
     record.bytes = owned->bytes;
     record.elapsed =
@@ -662,9 +758,15 @@ void HttpServer::Core::Completed(RequestState* state, MHD_RequestTerminationCode
     record.end = EndText(code);
     WriteLogLine(AccessLogLine(record));
   }
+  MHD_Connection* connection = owned->connection;
   owned.reset();
   {
     std::lock_guard lock(mutex_);
+    if (auto open = connections_.find(connection); open != connections_.end()) {
+      open->second.busy = false;
+      // An answer that went out before the stop began kept the connection open.
+      if (stopping_) ::shutdown(open->second.fd, SHUT_RDWR);
+    }
     --activeRequests_;
   }
   idle_.notify_all();

@@ -104,9 +104,10 @@ struct HttpSettings {
   // times in a row is handled on the polling thread that read it, saving two thread switches;
   // its first slower call sends that kind back to the workers. Zero: every call on a worker.
   std::chrono::milliseconds quickCall = http_defaults::kQuickCall;
-  // How long stopping waits for requests still being received or sent, and then again for the
-  // 503 answers to exchanges a handler left unanswered; zero: not at all. Handler calls already
-  // started always finish.
+  // How long stopping takes at most, in all, for the requests begun before it to be received,
+  // handled and answered; its last tenth (at most half a second) is for the 503 answers to
+  // exchanges a handler left unanswered. What is still in transfer then is cut, and logged.
+  // Zero: nothing is waited for. Handler calls already started always finish, even past it.
   std::chrono::milliseconds shutdownGrace = http_defaults::kShutdownGrace;
   // One access-log line per request on stderr.
   bool accessLog = true;

@@ -212,7 +212,7 @@ constexpr std::array<OptionSpec, 20> kOptions = {{
      [](HttpSettings& s, std::string_view v, std::string_view n) { s.quickCall = Duration(v, n); },
      [](const HttpSettings& s) { return ShowDuration(s.quickCall); }},
     {"--shutdown-grace", "QUILLSTEAD_SHUTDOWN_GRACE", "DURATION",
-     "How long stopping waits for requests in transfer; running calls always finish.",
+     "Longest stop, in all, for the requests under way; running calls always finish.",
      [](HttpSettings& s, std::string_view v, std::string_view n) {
        s.shutdownGrace = Duration(v, n);
      },
