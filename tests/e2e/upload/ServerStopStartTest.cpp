@@ -128,7 +128,9 @@ TEST_F(GracefulStopTest, AnUploadStillArrivingAtTheStopIsStoredAndAnswered) {
   EXPECT_EQ(answer.status, 200) << answer.body;
   EXPECT_NE(answer.body.find("<nobr>slow.bin</nobr>"), std::string::npos) << answer.body;
   EXPECT_EQ(answer.Header("Connection"), "close");
-  EXPECT_EQ(ReadFile(Storage() / "slow.bin"), data);
+  const std::string stored = ReadFile(Storage() / "slow.bin");
+  EXPECT_EQ(stored.size(), data.size());
+  EXPECT_TRUE(stored == data) << "the stored file is not the upload";
   EXPECT_EQ(server_->Wait(), 0) << server_->Output();
 }
 
