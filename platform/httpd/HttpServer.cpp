@@ -206,6 +206,7 @@ class HttpServer::Core {
   MHD_Result ServeClientFile(RequestState& state);
   MHD_Result Queue(RequestState& state, HttpResponse response);
   MHD_Result QueueMHD(RequestState& state, unsigned status, MHD_Response* response, uint64_t bytes);
+  void StopDaemons();
   void BeginStopping();
   bool WaitForRequests(Clock::time_point deadline);
   void AnswerUnanswered();
@@ -218,7 +219,11 @@ class HttpServer::Core {
   uint16_t port_ = 0;
   std::unique_ptr<WorkerPool> pool_;
   QuickCalls quickCalls_{settings_.quickCall};
-  MHD_Daemon* daemon_ = nullptr;
+  // One per polling thread, each with its own epoll set, dealt the connections in turn:
+  // libmicrohttpd's own thread pool picks a thread by the descriptor's number, which can leave
+  // most of a few busy connections on one thread.
+  std::vector<MHD_Daemon*> daemons_;
+  size_t nextDaemon_ = 0;  // the acceptor's thread only
   std::unique_ptr<ConnectionAcceptor> acceptor_;
 
   // Set when stopping, under the mutex: requests begun before finish as usual, later ones get
@@ -327,7 +332,7 @@ void OnLibraryMessage(void*, const char* format, va_list args) {
 }  // namespace
 
 void HttpServer::Core::Start() {
-  if (daemon_) return;
+  if (!daemons_.empty()) return;
   // A spool directory that takes no file would fail every large body: it stops the start.
   try {
     PrepareWritableDirectory(spoolDirectory_.string());
@@ -352,12 +357,12 @@ void HttpServer::Core::Start() {
   }
   UniqueFd listener = ListenOn(settings_.host, settings_.port);
   port_ = BoundPort(listener.Get());
-  // The acceptor keeps to the connection limit; libmicrohttpd splits its own among the polling
-  // threads, and would close a connection whose thread has used its share.
+  // The acceptor keeps to the connection limit, for all polling threads together.
   acceptor_ = std::make_unique<ConnectionAcceptor>(
       std::move(listener), settings_.maxConnections,
       [this](int fd, const sockaddr* address, socklen_t length) {
-        return MHD_add_connection(daemon_, fd, address, length) == MHD_YES;
+        MHD_Daemon* daemon = daemons_[nextDaemon_++ % daemons_.size()];
+        return MHD_add_connection(daemon, fd, address, length) == MHD_YES;
       });
   pool_ = std::make_unique<WorkerPool>(settings_.workerThreads);
 
@@ -373,36 +378,38 @@ void HttpServer::Core::Start() {
        nullptr},
   };
   if (settings_.maxConnections > 0) {
-    options.push_back(
-        {MHD_OPTION_CONNECTION_LIMIT, settings_.maxConnections * pollThreads, nullptr});
+    options.push_back({MHD_OPTION_CONNECTION_LIMIT, settings_.maxConnections, nullptr});
   }
   if (settings_.connectionMemoryBytes > 0) {
     options.push_back({MHD_OPTION_CONNECTION_MEMORY_LIMIT,
                        static_cast<intptr_t>(settings_.connectionMemoryBytes), nullptr});
   }
-  if (pollThreads > 1) options.push_back({MHD_OPTION_THREAD_POOL_SIZE, pollThreads, nullptr});
   options.push_back({MHD_OPTION_END, 0, nullptr});
 
-  daemon_ = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_NO_LISTEN_SOCKET |
-                                 MHD_USE_ITC | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG,
-                             0, nullptr, nullptr, &OnAccess, this, MHD_OPTION_ARRAY, options.data(),
-                             MHD_OPTION_END);
-  if (daemon_) {
+  for (unsigned i = 0; i < pollThreads; ++i) {
+    MHD_Daemon* daemon = MHD_start_daemon(
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ITC |
+            MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG,
+        0, nullptr, nullptr, &OnAccess, this, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    if (!daemon) break;
+    daemons_.push_back(daemon);
+  }
+  if (daemons_.size() == pollThreads) {
     try {
       acceptor_->Start();
       return;
     } catch (const std::system_error&) {
-      MHD_stop_daemon(daemon_);
-      daemon_ = nullptr;
+      // No thread for the acceptor: the server cannot start.
     }
   }
+  StopDaemons();
   acceptor_.reset();
   pool_->Shutdown();
   throw EHttpServerError(Format(msg::kHttpCannotStart, {HostAndPort(settings_.host, port_)}));
 }
 
 void HttpServer::Core::Stop() {
-  if (!daemon_) return;
+  if (daemons_.empty()) return;
   const Clock::time_point deadline = Clock::now() + settings_.shutdownGrace;
   acceptor_->Close();  // first, so that nothing new comes in while the rest ends
   BeginStopping();
@@ -412,8 +419,12 @@ void HttpServer::Core::Stop() {
   pool_->Shutdown();
   AnswerUnanswered();
   WaitForRequests(deadline);
-  MHD_stop_daemon(daemon_);  // cuts what is still in transfer
-  daemon_ = nullptr;
+  StopDaemons();  // cuts what is still in transfer
+}
+
+void HttpServer::Core::StopDaemons() {
+  for (MHD_Daemon* daemon : daemons_) MHD_stop_daemon(daemon);
+  daemons_.clear();
 }
 
 void HttpServer::Core::BeginStopping() {

@@ -80,6 +80,10 @@ class GracefulStopTest : public ::testing::Test {
     fs::create_directories(root_ / "drive_c");
   }
   void TearDown() override {
+    if (server_) {
+      EXPECT_EQ(server_->Output().find("Sanitizer"), std::string::npos) << server_->Output();
+      EXPECT_EQ(server_->Output().find("runtime error"), std::string::npos) << server_->Output();
+    }
     server_.reset();
     fs::remove_all(root_);
   }
@@ -246,6 +250,7 @@ TEST_F(LeftoverTemporaryFilesTest, OnlyOursAreRemovedAtStartEachWithALogLine) {
                 .find("name=\"FileUpload\""),
             std::string::npos);
   EXPECT_EQ(server.Stop(SIGTERM), 0) << server.Output();
+  EXPECT_EQ(server.Output().find("Sanitizer"), std::string::npos) << server.Output();
 }
 
 }  // namespace
