@@ -90,7 +90,8 @@ struct HttpSettings {
   // A connection that sends or takes nothing for this long is closed (requests being served do
   // not count); zero never closes one.
   std::chrono::seconds clientTimeout = http_defaults::kClientTimeout;
-  // Client connections open at once; zero: libmicrohttpd's default (about 1000).
+  // Client connections open at once; further ones wait in the system's backlog until one
+  // closes. Zero: libmicrohttpd's default for each polling thread (about 1000).
   unsigned maxConnections = http_defaults::kMaxConnections;
   // Memory per connection in bytes; it bounds the size of a request's header and the chunks an
   // upload is read in. Zero: libmicrohttpd's default (32 KiB).

@@ -188,7 +188,7 @@ constexpr std::array<OptionSpec, 20> kOptions = {{
        return ShowDuration(std::chrono::milliseconds(s.clientTimeout));
      }},
     {"--max-connections", "QUILLSTEAD_MAX_CONNECTIONS", "COUNT",
-     "Client connections open at once; 0: libmicrohttpd's default.",
+     "Client connections open at once; 0: libmicrohttpd's default per polling thread.",
      [](HttpSettings& s, std::string_view v, std::string_view n) {
        s.maxConnections = Count(v, n);
      },
