@@ -25,11 +25,12 @@ int OpenWithoutName(const std::filesystem::path& directory) {
   int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
   // A file system without O_TMPFILE: the name is there only between these two calls, under the
-  // pattern the next start clears if the process is killed in between.
+  // pattern the next start clears if the process is killed in between; meanwhile no other user
+  // may open it.
   UniqueFd parent(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!parent) return -1;
   std::string name;
-  fd = CreateTemporaryFile(parent.Get(), O_RDWR, name);
+  fd = CreateTemporaryFile(parent.Get(), O_RDWR, 0600, name);
   if (fd >= 0) ::unlinkat(parent.Get(), name.c_str(), 0);
   return fd;
 }

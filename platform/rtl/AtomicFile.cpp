@@ -62,7 +62,7 @@ class TNewFile {
     if (fd_ >= 0) return true;
     // Older kernels take O_TMPFILE for O_DIRECTORY; some file systems cannot make one.
     if (errno != EOPNOTSUPP && errno != EISDIR) return false;
-    fd_ = CreateTemporaryFile(directoryFd_, O_WRONLY, temporaryName_);
+    fd_ = CreateTemporaryFile(directoryFd_, O_WRONLY, 0644, temporaryName_);
     return fd_ >= 0;
   }
 

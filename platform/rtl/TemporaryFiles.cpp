@@ -40,11 +40,11 @@ bool IsTemporaryFileName(std::string_view name) {
   return std::all_of(digits.begin(), digits.end(), IsUpperHexDigit);
 }
 
-int CreateTemporaryFile(int directoryFd, int flags, std::string& name) {
+int CreateTemporaryFile(int directoryFd, int flags, mode_t mode, std::string& name) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     std::string candidate = TemporaryFileName();
     const int fd = ::openat(directoryFd, candidate.c_str(),
-                            flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                            flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) {
       name = std::move(candidate);
       return fd;

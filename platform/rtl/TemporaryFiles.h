@@ -3,10 +3,13 @@
 // from every other file and removed at the next start.
 //
 //   std::string name;
-//   int fd = CreateTemporaryFile(directoryFd, O_WRONLY, name);  // ".quillstead-5F0C...A1.tmp"
+//   int fd = CreateTemporaryFile(directoryFd, O_WRONLY, 0644, name);  //
+//   ".quillstead-5F0C...A1.tmp"
 //   ...
 //   for (const std::string& left : RemoveLeftoverTemporaryFiles("/srv/drive_c")) Log(left);
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
@@ -23,10 +26,10 @@ std::string TemporaryFileName();
 // Whether the name is one TemporaryFileName gives.
 bool IsTemporaryFileName(std::string_view name);
 
-// Creates a new file of mode 0644 (less the umask) under a temporary name in the directory,
+// Creates a new file of the mode (less the umask) under a temporary name in the directory,
 // opened with the flags and O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC; sets the name. The
 // descriptor, or -1 with errno set.
-int CreateTemporaryFile(int directoryFd, int flags, std::string& name);
+int CreateTemporaryFile(int directoryFd, int flags, mode_t mode, std::string& name);
 
 // Removes the regular files of this process's user under a temporary name in the directory
 // itself (not below it), never following a link; the names removed. A directory that cannot

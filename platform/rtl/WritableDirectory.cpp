@@ -22,7 +22,7 @@ std::error_code ProbeNewFile(const std::string& directory) {
   const int parent = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (parent < 0) return {errno, std::generic_category()};
   std::string probe;
-  const int fd = CreateTemporaryFile(parent, O_WRONLY, probe);
+  const int fd = CreateTemporaryFile(parent, O_WRONLY, 0600, probe);
   std::error_code error;
   if (fd < 0) {
     error.assign(errno, std::generic_category());

@@ -26,7 +26,7 @@ TEST(TemporaryFiles, EveryFileMadeUnderATemporaryNameIsFoundAgainAndRemoved) {
   std::set<std::string> made;
   for (int i = 0; i < 50; ++i) {
     std::string name;
-    const int fd = CreateTemporaryFile(directoryFd, O_WRONLY, name);
+    const int fd = CreateTemporaryFile(directoryFd, O_WRONLY, 0600, name);
     ASSERT_GE(fd, 0);
     ::close(fd);
     made.insert(name);
