@@ -2,9 +2,8 @@
 // get a temporary name of one pattern, so that those a killed process left behind are told
 // from every other file and removed at the next start.
 //
-//   std::string name;
-//   int fd = CreateTemporaryFile(directoryFd, O_WRONLY, 0644, name);  //
-//   ".quillstead-5F0C...A1.tmp"
+//   std::string name;                                       // ".quillstead-5F0C2D9A77B1E4A1.tmp"
+//   int fd = CreateTemporaryFile(directoryFd, O_WRONLY, 0644, name);
 //   ...
 //   for (const std::string& left : RemoveLeftoverTemporaryFiles("/srv/drive_c")) Log(left);
 #pragma once
