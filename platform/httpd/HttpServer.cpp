@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,12 +14,15 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/httpd/AccessLog.h"
 #include "platform/httpd/ClientFiles.h"
+#include "platform/httpd/ConnectionAcceptor.h"
 #include "platform/httpd/HttpErrors.h"
 #include "platform/httpd/ListenSocket.h"
 #include "platform/httpd/OpenFileLimit.h"
@@ -32,6 +36,7 @@
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TemporaryFiles.h"
 #include "platform/rtl/WritableDirectory.h"
 #include "platform/web/HTTPDates.h"
 #include "platform/web/MultipartForm.h"
@@ -46,7 +51,17 @@ using Clock = std::chrono::steady_clock;
 // took no less server time that way, durable ones more.
 constexpr uint64_t kMemoryFileBytes = 0;
 
+// The most of the shutdown grace kept at its end for the 503 answers to exchanges a handler left
+// unanswered: small answers, sent at once.
+constexpr std::chrono::milliseconds kAnswerTime{500};
+
 enum class Route { kHandler, kClientFile, kNotFound, kBadRequest };
+
+// A client connection libmicrohttpd has open.
+struct OpenConnection {
+  int fd = -1;
+  bool busy = false;  // a request on it has begun and not completed
+};
 
 class ServerExchange;
 
@@ -61,7 +76,8 @@ struct RequestState {
   std::string target;
   std::string method;  // kept for the log line once the request has gone to the handler
   std::string path;
-  bool begun = false;  // the access handler has seen the header
+  bool begun = false;      // the access handler has seen the header
+  bool afterStop = false;  // began once stopping had begun: answered 503
   Route route = Route::kNotFound;
   std::string filePath;  // below the client files URL
   HttpRequest request;
@@ -170,8 +186,8 @@ class HttpServer::Core {
   }
 
   // libmicrohttpd's callbacks.
-  void ConnectionChanged(MHD_Connection* connection, void** context,
-                         MHD_ConnectionNotificationCode code);
+  void Opened(MHD_Connection* connection, void** context);
+  void Closed(MHD_Connection* connection, void** context);
   RequestState* BeginRequest(const char* uri, MHD_Connection* connection);
   MHD_Result Access(RequestState& state, const char* method, const char* version,
                     const char* upload, size_t* uploadSize);
@@ -197,6 +213,8 @@ class HttpServer::Core {
   MHD_Result ServeClientFile(RequestState& state);
   MHD_Result Queue(RequestState& state, HttpResponse response);
   MHD_Result QueueMHD(RequestState& state, unsigned status, MHD_Response* response, uint64_t bytes);
+  void StopDaemons();
+  void BeginStopping();
   bool WaitForRequests(Clock::time_point deadline);
   void AnswerUnanswered();
 
@@ -210,17 +228,22 @@ class HttpServer::Core {
   QuickCalls quickCalls_{settings_.quickCall};
   SlowClients slowClients_{
       {settings_.headerDeadline, settings_.minBodyRate, settings_.bodyRateWindow}};
-  MHD_Daemon* daemon_ = nullptr;
+  // One per polling thread, each with its own epoll set, dealt the connections in turn:
+  // libmicrohttpd's own thread pool picks a thread by the descriptor's number, which can leave
+  // most of a few busy connections on one thread.
+  std::vector<MHD_Daemon*> daemons_;
+  size_t nextDaemon_ = 0;  // the acceptor's thread only
+  std::unique_ptr<ConnectionAcceptor> acceptor_;
 
-  // Set when stopping: new requests get 503 while the running ones finish. The listen socket
-  // stays with libmicrohttpd until MHD_stop_daemon; quiescing it while the polling threads run
-  // races them and libmicrohttpd aborts ("Failed to remove listen FD from epoll set").
+  // Set when stopping, under the mutex: requests begun before finish as usual, later ones get
+  // 503, and every connection closes once it has no request.
   std::atomic<bool> stopping_ = false;
 
   std::mutex mutex_;
   std::condition_variable idle_;
   int activeRequests_ = 0;                       // request states alive
   std::unordered_set<RequestState*> suspended_;  // waiting for the handler's answer
+  std::unordered_map<MHD_Connection*, OpenConnection> connections_;
 };
 
 namespace {
@@ -282,7 +305,12 @@ class ServerExchange final : public HttpExchange {
 
 void OnConnection(void* cls, MHD_Connection* connection, void** context,
                   MHD_ConnectionNotificationCode code) {
-  static_cast<HttpServer::Core*>(cls)->ConnectionChanged(connection, context, code);
+  auto* core = static_cast<HttpServer::Core*>(cls);
+  if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+    core->Opened(connection, context);
+  } else {
+    core->Closed(connection, context);
+  }
 }
 
 void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection) {
@@ -313,7 +341,7 @@ void OnLibraryMessage(void*, const char* format, va_list args) {
 }  // namespace
 
 void HttpServer::Core::Start() {
-  if (daemon_) return;
+  if (!daemons_.empty()) return;
   // A spool directory that takes no file would fail every large body: it stops the start.
   try {
     PrepareWritableDirectory(spoolDirectory_.string());
@@ -326,11 +354,35 @@ void HttpServer::Core::Start() {
   } catch (const EFCreateError& e) {
     throw EHttpServerError(Format(msg::kHttpStorageUnusable, {e.Message()}));
   }
+  // A process killed while a file had a temporary name (where the file system makes no unnamed
+  // files) left it behind; nothing else would ever remove it.
+  for (const std::filesystem::path& directory : {spoolDirectory_, uploadDirectory_}) {
+    for (const std::string& name : RemoveLeftoverTemporaryFiles(directory.string())) {
+      WriteLogLine(Format(msg::kHttpLeftoverRemoved, {(directory / name).string()}));
+    }
+  }
   if (!settings_.clientFilesDirectory.empty() && !clientFiles_.Available()) {
     WriteLogLine(Format(msg::kHttpNoClientFiles, {settings_.clientFilesDirectory.string()}));
   }
   UniqueFd listener = ListenOn(settings_.host, settings_.port);
   port_ = BoundPort(listener.Get());
+  unsigned maxConnections = settings_.maxConnections;
+  if (maxConnections > 0) {
+    FileLimitFit fit = FitConnectionsToFileLimit(maxConnections);
+    if (fit.connections < maxConnections) {
+      WriteLogLine(
+          Format(msg::kHttpFewerConnections, {fit.fileLimit, maxConnections, fit.connections}));
+    }
+    maxConnections = fit.connections;
+  }
+  // The acceptor keeps to the connection limits, for all polling threads together.
+  acceptor_ = std::make_unique<ConnectionAcceptor>(
+      std::move(listener),
+      ConnectionAcceptor::Limits{maxConnections, settings_.maxConnectionsPerAddress},
+      [this](int fd, const sockaddr* address, socklen_t length) {
+        MHD_Daemon* daemon = daemons_[nextDaemon_++ % daemons_.size()];
+        return MHD_add_connection(daemon, fd, address, length) == MHD_YES;
+      });
   pool_ = std::make_unique<WorkerPool>(settings_.workerThreads);
 
   unsigned pollThreads = settings_.pollThreads;
@@ -338,54 +390,70 @@ void HttpServer::Core::Start() {
   auto callback = [](auto function) { return reinterpret_cast<intptr_t>(function); };
   std::vector<MHD_OptionItem> options = {
       {MHD_OPTION_EXTERNAL_LOGGER, callback(&OnLibraryMessage), this},
-      {MHD_OPTION_LISTEN_SOCKET, listener.Get(), nullptr},
+      {MHD_OPTION_NOTIFY_CONNECTION, callback(&OnConnection), this},
       {MHD_OPTION_URI_LOG_CALLBACK, callback(&OnRequestLine), this},
       {MHD_OPTION_NOTIFY_COMPLETED, callback(&OnCompleted), this},
       {MHD_OPTION_CONNECTION_TIMEOUT, static_cast<intptr_t>(settings_.clientTimeout.count()),
        nullptr},
   };
-  if (settings_.maxConnections > 0) {
-    FileLimitFit fit = FitConnectionsToFileLimit(settings_.maxConnections);
-    if (fit.connections < settings_.maxConnections) {
-      WriteLogLine(Format(msg::kHttpFewerConnections,
-                          {fit.fileLimit, settings_.maxConnections, fit.connections}));
-    }
-    options.push_back({MHD_OPTION_CONNECTION_LIMIT, fit.connections, nullptr});
-  }
-  if (settings_.maxConnectionsPerAddress > 0) {
-    options.push_back(
-        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, settings_.maxConnectionsPerAddress, nullptr});
-  }
-  if (slowClients_.Watching()) {
-    options.push_back({MHD_OPTION_NOTIFY_CONNECTION, callback(&OnConnection), this});
+  if (maxConnections > 0) {
+    options.push_back({MHD_OPTION_CONNECTION_LIMIT, maxConnections, nullptr});
   }
   if (settings_.connectionMemoryBytes > 0) {
     options.push_back({MHD_OPTION_CONNECTION_MEMORY_LIMIT,
                        static_cast<intptr_t>(settings_.connectionMemoryBytes), nullptr});
   }
-  if (pollThreads > 1) options.push_back({MHD_OPTION_THREAD_POOL_SIZE, pollThreads, nullptr});
   options.push_back({MHD_OPTION_END, 0, nullptr});
 
-  daemon_ = MHD_start_daemon(
-      MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, 0, nullptr,
-      nullptr, &OnAccess, this, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
-  if (!daemon_) {
-    pool_->Shutdown();
-    throw EHttpServerError(Format(msg::kHttpCannotStart, {HostAndPort(settings_.host, port_)}));
+  for (unsigned i = 0; i < pollThreads; ++i) {
+    MHD_Daemon* daemon = MHD_start_daemon(
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ITC |
+            MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG,
+        0, nullptr, nullptr, &OnAccess, this, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    if (!daemon) break;
+    daemons_.push_back(daemon);
   }
-  listener.Release();  // libmicrohttpd's now
-  slowClients_.Start();
+  if (daemons_.size() == pollThreads) {
+    try {
+      slowClients_.Start();
+      acceptor_->Start();
+      return;
+    } catch (const std::system_error&) {
+      // No thread for the acceptor: the server cannot start.
+    }
+  }
+  StopDaemons();
+  acceptor_.reset();
+  pool_->Shutdown();
+  throw EHttpServerError(Format(msg::kHttpCannotStart, {HostAndPort(settings_.host, port_)}));
 }
 
 void HttpServer::Core::Stop() {
-  if (!daemon_) return;
-  stopping_ = true;
-  WaitForRequests(Clock::now() + settings_.shutdownGrace);
+  if (daemons_.empty()) return;
+  const Clock::time_point deadline = Clock::now() + settings_.shutdownGrace;
+  acceptor_->Close();  // first, so that nothing new comes in while the rest ends
+  BeginStopping();
+  // The end of the grace is kept for the 503 answers to exchanges a handler left unanswered.
+  const auto answerTime = std::min<Clock::duration>(settings_.shutdownGrace / 10, kAnswerTime);
+  WaitForRequests(deadline - answerTime);
   pool_->Shutdown();
   AnswerUnanswered();
-  WaitForRequests(Clock::now() + settings_.shutdownGrace);  // for those answers to go out
-  MHD_stop_daemon(daemon_);
-  daemon_ = nullptr;
+  WaitForRequests(deadline);
+  StopDaemons();  // cuts what is still in transfer
+}
+
+void HttpServer::Core::StopDaemons() {
+  for (MHD_Daemon* daemon : daemons_) MHD_stop_daemon(daemon);
+  daemons_.clear();
+}
+
+void HttpServer::Core::BeginStopping() {
+  std::lock_guard lock(mutex_);
+  stopping_ = true;
+  // The connection stays open until libmicrohttpd has seen the end and closed it.
+  for (const auto& [connection, open] : connections_) {
+    if (!open.busy) ::shutdown(open.fd, SHUT_RDWR);
+  }
 }
 
 bool HttpServer::Core::WaitForRequests(Clock::time_point deadline) {
@@ -408,21 +476,31 @@ void HttpServer::Core::AnswerUnanswered() {
   }
 }
 
-void HttpServer::Core::ConnectionChanged(MHD_Connection* connection, void** context,
-                                         MHD_ConnectionNotificationCode code) {
-  if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
-    if (*context) slowClients_.Closed(*static_cast<SlowClients::Client*>(*context));
-    *context = nullptr;
-    return;
-  }
+void HttpServer::Core::Opened(MHD_Connection* connection, void** context) {
   const MHD_ConnectionInfo* info =
       MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
   if (!info) return;
   try {
-    *context = slowClients_.Opened(info->connect_fd);
+    {
+      std::lock_guard lock(mutex_);
+      connections_[connection].fd = info->connect_fd;
+    }
+    if (slowClients_.Watching()) *context = slowClients_.Opened(info->connect_fd);
   } catch (const std::exception&) {
-    *context = nullptr;  // left to the idle time-out
+    // Closed early neither when stopping nor when slow: left to the idle time-out and the end.
   }
+}
+
+void HttpServer::Core::Closed(MHD_Connection* connection, void** context) {
+  if (*context) slowClients_.Closed(*static_cast<SlowClients::Client*>(*context));
+  *context = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    connections_.erase(connection);
+  }
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  acceptor_->Closed(info ? info->client_addr : nullptr);
 }
 
 RequestState* HttpServer::Core::BeginRequest(const char* uri, MHD_Connection* connection) {
@@ -439,6 +517,10 @@ RequestState* HttpServer::Core::BeginRequest(const char* uri, MHD_Connection* co
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     if (info && info->client_addr) AddAddress(*state, info->client_addr);
     std::lock_guard lock(mutex_);
+    state->afterStop = stopping_;
+    if (auto open = connections_.find(connection); open != connections_.end()) {
+      open->second.busy = true;
+    }
     ++activeRequests_;
     return state.release();
   } catch (const std::exception&) {
@@ -572,7 +654,7 @@ bool HttpServer::Core::ReadBody(RequestState& state, std::string_view data) {
 
 MHD_Result HttpServer::Core::Dispatch(RequestState& state) {
   if (state.client && state.bodyFollows) slowClients_.BodyArrived(*state.client);
-  if (stopping_) {
+  if (state.afterStop) {
     HttpResponse response = HttpResponse::Error(MHD_HTTP_SERVICE_UNAVAILABLE);
     response.closeConnection = true;
     return Queue(state, std::move(response));
@@ -696,7 +778,7 @@ MHD_Result HttpServer::Core::Queue(RequestState& state, HttpResponse response) {
       WriteLogLine(Format(msg::kHttpHeaderDropped, {EncodeLogPath(header.name)}));
     }
   }
-  if (response.closeConnection) {
+  if (response.closeConnection || stopping_) {
     MHD_add_response_header(answer, MHD_HTTP_HEADER_CONNECTION, "close");
   }
   state.note = std::move(response.logNote);
@@ -714,11 +796,17 @@ MHD_Result HttpServer::Core::QueueMHD(RequestState& state, unsigned status, MHD_
 
 void HttpServer::Core::Completed(RequestState* state, MHD_RequestTerminationCode code) {
   std::unique_ptr<RequestState> owned(state);
+  const std::string_view method = owned->method.empty() ? std::string_view("-") : owned->method;
+  const std::string_view path =
+      owned->begun ? std::string_view(owned->path) : SplitRequestTarget(owned->target).path;
+  if (code == MHD_REQUEST_TERMINATED_DAEMON_SHUTDOWN) {
+    WriteLogLine(Format(msg::kHttpCutAtStop, {method, EncodeLogPath(path)}));
+  }
   if (settings_.accessLog) {
     AccessRecord record;
     record.remoteAddress = owned->remoteAddress;
-    record.method = owned->method.empty() ? std::string_view("-") : owned->method;
-    record.path = owned->begun ? owned->path : SplitRequestTarget(owned->target).path;
+    record.method = method;
+    record.path = path;
     record.status = owned->status;
     record.bytes = owned->bytes;
     record.elapsed =
@@ -729,9 +817,15 @@ void HttpServer::Core::Completed(RequestState* state, MHD_RequestTerminationCode
     WriteLogLine(AccessLogLine(record));
   }
   if (owned->client) slowClients_.AwaitHeader(*owned->client);
+  MHD_Connection* connection = owned->connection;
   owned.reset();
   {
     std::lock_guard lock(mutex_);
+    if (auto open = connections_.find(connection); open != connections_.end()) {
+      open->second.busy = false;
+      // An answer that went out before the stop began kept the connection open.
+      if (stopping_) ::shutdown(open->second.fd, SHUT_RDWR);
+    }
     --activeRequests_;
   }
   idle_.notify_all();

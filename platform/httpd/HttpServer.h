@@ -9,15 +9,19 @@
 //   server.Start();                  // raises EHttpServerError, e.g. for a port in use
 //   WriteLogLine(server.URL());      // "http://127.0.0.1:8080/quillstead"
 //   ...
-//   server.Stop();                   // refuse new requests, finish running ones, close
+//   server.Stop();                   // refuse new connections, finish running requests, close
 //
 // Answers of its own: 413 for a body over the limit (before "100 Continue" when the
 // Content-Length tells), 404 outside the script name and the client files, 400 for a path that
 // does not decode, 400 or 501 for a framing a proxy could read otherwise (RequestFraming.h, the
 // connection closed after it), 405 for client files asked with other methods than GET and HEAD,
-// 304 for a client file not modified since If-Modified-Since, 503 for a request that arrives
-// while stopping, 500 when a body cannot be stored or the handler fails. Connections that send
-// their header or body too slowly are closed without an answer (SlowClients.h).
+// 304 for a client file not modified since If-Modified-Since, 503 for a request that begins
+// on an open connection while stopping, 500 when a body cannot be stored or the handler fails.
+// Connections that send their header or body too slowly are closed without an answer
+// (SlowClients.h).
+//
+// Start first removes the files a killed process left under a temporary name (see
+// TemporaryFiles.h) in the spool and storage directories, one log line each.
 //
 // The program ignores SIGPIPE: a client that goes away while a file is sent must not end it.
 #pragma once
@@ -44,9 +48,12 @@ class HttpServer {
   // Listens and serves. Raises EHttpServerError when the spool directory cannot be made or
   // takes no file, or the address cannot be used or bound.
   void Start();
-  // Answers new requests with 503 from now on, waits up to the shutdown grace for requests in
-  // transfer, lets every handler call finish, answers 503 to exchanges still unanswered, waits up
-  // to the grace again for those answers to go out, and closes. Calling it again does nothing.
+  // Stops listening, so that the system refuses new connections, and closes the connections
+  // without a request under way. Requests begun before go on as usual until the shutdown grace
+  // is nearly over, the connection closed after each answer; later ones on open connections get
+  // 503. Then it lets every handler call finish, answers 503 to exchanges a handler left
+  // unanswered, and at the end of the grace cuts what is still in transfer, logging each cut
+  // request with its method and path, and closes. Calling it again does nothing.
   void Stop();
   // The port listened on (the kernel's choice when the settings asked for 0); 0 before Start.
   uint16_t Port() const;

@@ -115,7 +115,8 @@ struct HttpSettings {
   // Client connections open at once; further ones wait in the kernel's listen queue. Start
   // raises the process's open-file limit to fit them (two files each, a socket and a body or
   // client file) and, where its hard limit is lower, serves fewer and says so. Zero:
-  // libmicrohttpd's default (about 1000).
+  // libmicrohttpd's default for each polling thread
+  // (about 1000).
   unsigned maxConnections = http_defaults::kMaxConnections;
   // Client connections open at once from one address; a further one is closed at once. Zero:
   // no limit.
@@ -132,9 +133,10 @@ struct HttpSettings {
   // times in a row is handled on the polling thread that read it, saving two thread switches;
   // its first slower call sends that kind back to the workers. Zero: every call on a worker.
   std::chrono::milliseconds quickCall = http_defaults::kQuickCall;
-  // How long stopping waits for requests still being received or sent, and then again for the
-  // 503 answers to exchanges a handler left unanswered; zero: not at all. Handler calls already
-  // started always finish.
+  // How long stopping takes at most, in all, for the requests begun before it to be received,
+  // handled and answered; its last tenth (at most half a second) is for the 503 answers to
+  // exchanges a handler left unanswered. What is still in transfer then is cut, and logged.
+  // Zero: nothing is waited for. Handler calls already started always finish, even past it.
   std::chrono::milliseconds shutdownGrace = http_defaults::kShutdownGrace;
   // One access-log line per request on stderr.
   bool accessLog = true;

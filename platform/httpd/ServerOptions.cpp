@@ -207,7 +207,7 @@ constexpr std::array<OptionSpec, 24> kOptions = {{
      [](const HttpSettings& s) { return ShowDuration(s.bodyRateWindow); }},
     {"--max-connections", "QUILLSTEAD_MAX_CONNECTIONS", "COUNT",
      "Client connections open at once (the open-file limit is raised to fit them);\n"
-     "      0: libmicrohttpd's default.",
+     "      0: libmicrohttpd's default per polling thread.",
      [](HttpSettings& s, std::string_view v, std::string_view n) {
        s.maxConnections = Count(v, n);
      },
@@ -237,7 +237,7 @@ constexpr std::array<OptionSpec, 24> kOptions = {{
      [](HttpSettings& s, std::string_view v, std::string_view n) { s.quickCall = Duration(v, n); },
      [](const HttpSettings& s) { return ShowDuration(s.quickCall); }},
     {"--shutdown-grace", "QUILLSTEAD_SHUTDOWN_GRACE", "DURATION",
-     "How long stopping waits for requests in transfer; running calls always finish.",
+     "Longest stop, in all, for the requests under way; running calls always finish.",
      [](HttpSettings& s, std::string_view v, std::string_view n) {
        s.shutdownGrace = Duration(v, n);
      },

@@ -1,7 +1,6 @@
 #include "platform/httpd/UnnamedFile.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/RetryOnInterrupt.h"
+#include "platform/rtl/TemporaryFiles.h"
 
 namespace qs {
 namespace {
@@ -24,10 +24,14 @@ int OpenWithoutName(const std::filesystem::path& directory) {
   // Read and write: the storage layer may link it, and it is read back through pread.
   int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
-  // A file system without O_TMPFILE: the name is there only between these two calls.
-  std::string name = (directory / "quillstead-body-XXXXXX").string();
-  fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(name.c_str());
+  // A file system without O_TMPFILE: the name is there only between these two calls, under the
+  // pattern the next start clears if the process is killed in between; meanwhile no other user
+  // may open it.
+  UniqueFd parent(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!parent) return -1;
+  std::string name;
+  fd = CreateTemporaryFile(parent.Get(), O_RDWR, 0600, name);
+  if (fd >= 0) ::unlinkat(parent.Get(), name.c_str(), 0);
   return fd;
 }
 

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
@@ -20,6 +19,7 @@
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/RetryOnInterrupt.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TemporaryFiles.h"
 #include "platform/rtl/WritableDirectory.h"
 
 namespace qs {
@@ -28,21 +28,10 @@ namespace {
 constexpr const char* kStorageVariable = "QUILLSTEAD_STORAGE";
 constexpr const char* kDefaultStorageDirectory = "./drive_c";
 constexpr const char* kDurabilityVariable = "QUILLSTEAD_DURABILITY";
-// Names of a random part are practically never taken; the bound only stops a loop on a
-// directory that refuses every name with EEXIST.
-constexpr int kTemporaryNameAttempts = 100;
 // One copy_file_range moves at most about 2 GiB; larger files take several calls.
 constexpr size_t kCopyChunk = size_t{1} << 30;
 
 std::atomic<TDurability> durability{TDurability::dmFull};
-
-// A name for a file on its way to its own name. Each thread draws from its own generator,
-// seeded once, so saves neither share a lock nor pay for the system's entropy each time.
-std::string TemporaryName() {
-  thread_local std::mt19937_64 generator{(static_cast<uint64_t>(std::random_device{}()) << 32) ^
-                                         std::random_device{}()};
-  return ".quillstead-" + IntToHex(generator(), 16) + ".tmp";
-}
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -73,17 +62,8 @@ class TNewFile {
     if (fd_ >= 0) return true;
     // Older kernels take O_TMPFILE for O_DIRECTORY; some file systems cannot make one.
     if (errno != EOPNOTSUPP && errno != EISDIR) return false;
-    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-      std::string name = TemporaryName();
-      fd_ = ::openat(directoryFd_, name.c_str(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-      if (fd_ >= 0) {
-        temporaryName_ = std::move(name);
-        return true;
-      }
-      if (errno != EEXIST) break;
-    }
-    return false;
+    fd_ = CreateTemporaryFile(directoryFd_, O_WRONLY, 0644, temporaryName_);
+    return fd_ >= 0;
   }
 
   // Takes an unnamed file that holds exactly the bytes to save, left open for its owner.
@@ -102,7 +82,7 @@ class TNewFile {
       if (errno != EEXIST) return false;
       // A name that is taken is replaced in one step by a rename from a name of our own.
       for (int attempt = 0; temporaryName_.empty(); ++attempt) {
-        std::string temporary = TemporaryName();
+        std::string temporary = TemporaryFileName();
         if (LinkAs(temporary.c_str())) {
           temporaryName_ = std::move(temporary);
         } else if (errno != EEXIST || attempt + 1 == kTemporaryNameAttempts) {

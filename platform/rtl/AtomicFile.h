@@ -5,10 +5,10 @@
 //                                                           // of the new one, never a part
 //
 // A save writes an unnamed file in the target's directory (a file under a temporary name where
-// the file system has no unnamed ones) and links it into place, over the target by a rename
-// from a temporary name when the target exists, so no name ever shows part of a file, even
-// when the process is killed. A link at the target is replaced, never followed, and a failed
-// save leaves the old file as it was and no file behind. With durability full (the default)
+// the file system has no unnamed ones, see TemporaryFiles.h) and links it into place, over the
+// target by a rename from a temporary name when the target exists, so no name ever shows part of a
+// file, even when the process is killed. A link at the target is replaced, never followed, and a
+// failed save leaves the old file as it was and no file behind. With durability full (the default)
 // the save returns once the file and its name are on disk; concurrent saves share the
 // directory's syncs.
 #pragma once

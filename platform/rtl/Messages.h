@@ -129,6 +129,10 @@ inline constexpr const char* kHttpLibraryMessage = "httpd: %s";
 inline constexpr const char* kHttpListening = "Listening on %s";
 inline constexpr const char* kHttpStopping = "Stopping on signal %s";
 inline constexpr const char* kHttpStopped = "Stopped";
+inline constexpr const char* kHttpCutAtStop =
+    "Cut at the stop, not complete within the shutdown grace: %s %s";
+inline constexpr const char* kHttpLeftoverRemoved =
+    "Removed %s, a temporary file left by a run that did not end";
 inline constexpr const char* kIsapiUsage = "usage: %s [options] EXTENSION.so";
 inline constexpr const char* kIsapiNoExtension = "No extension library given (see --help)";
 inline constexpr const char* kIsapiOneExtension = "Only one extension library can be given: %s";

@@ -1,7 +1,6 @@
 #include "platform/rtl/WritableDirectory.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,19 +10,28 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/TemporaryFiles.h"
 
 namespace qs {
 namespace {
 
 // Permission bits say little (the superuser, access lists, read-only mounts): only a file
-// actually made there shows that the directory takes one.
+// actually made there shows that the directory takes one. It gets a temporary name, which the
+// next start clears if the process is killed before it is removed.
 std::error_code ProbeNewFile(const std::string& directory) {
-  std::string probe = directory + "/.quillstead-probe-XXXXXX";
-  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
-  if (fd < 0) return {errno, std::generic_category()};
-  ::close(fd);
-  ::unlink(probe.c_str());
-  return {};
+  const int parent = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0) return {errno, std::generic_category()};
+  std::string probe;
+  const int fd = CreateTemporaryFile(parent, O_WRONLY, 0600, probe);
+  std::error_code error;
+  if (fd < 0) {
+    error.assign(errno, std::generic_category());
+  } else {
+    ::close(fd);
+    ::unlinkat(parent, probe.c_str(), 0);
+  }
+  ::close(parent);
+  return error;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 
 #include "platform/httpd/QuickCalls.h"
 #include "tests/platform/httpd/ServerProcess.h"
@@ -113,6 +114,23 @@ TEST(IsapiServerLifecycle, CallsBeyondTheWorkerLimitWaitTheirTurn) {
   EXPECT_GE(elapsed.count(), 850);  // three rounds of two
   EXPECT_EQ(Fetch(port, GetRequest("/quillstead/stats")).body, "max=2 now=0");
   EXPECT_EQ(server.Stop(SIGTERM), 0);
+}
+
+TEST(IsapiServerLifecycle, AConnectionBeyondTheLimitWaitsUntilAnotherCloses) {
+  ServerProcess server({"--max-connections", "2"});
+  uint16_t port = server.WaitUntilListening();
+  ASSERT_NE(port, 0) << server.Output();
+  auto first = std::make_unique<TestConnection>(port);
+  TestConnection second(port);
+  first->Send(GetRequest("/quillstead/echo"));
+  EXPECT_EQ(first->Read().status, 200);
+  TestConnection third(port);  // taken into the system's backlog, not yet by the server
+  third.Send(GetRequest("/quillstead/echo"));
+  auto answer = std::async(std::launch::async, [&third] { return third.Read(); });
+  EXPECT_EQ(answer.wait_for(milliseconds(500)), std::future_status::timeout);
+  first.reset();
+  EXPECT_EQ(answer.get().status, 200);
+  EXPECT_EQ(server.Stop(SIGTERM), 0) << server.Output();
 }
 
 TEST(IsapiServerLifecycle, SettingsComeFromTheEnvironment) {
