@@ -1,0 +1,73 @@
+// Page states that carry a valid code, as if the key had leaked: the state text decoded, the
+// patch applied to the upload page's design and the result read by the component reader into a
+// new page, as a post-back does. Input: one byte that says what follows (even: the patch bytes,
+// encoded here; odd: the state text itself), then those bytes.
+//
+// Besides memory errors it checks that damaged states are refused with the platform's errors
+// only, that the state text's encoding gives back any patch, and that a page restored from a
+// state saves a state that restores a page saving the same state again.
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/pages/StateSignature.h"
+#include "framework/pages/StateText.h"
+#include "framework/pages/WebPageModule.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/Streams.h"
+#include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/UploadPageUnits.h"
+
+namespace qs::fuzz {
+namespace {
+
+// The key of the unit tests: states sealed by hand verify as the server's own.
+constexpr const char* kTestKey = "00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF";
+
+std::string EncodedPatch(std::string_view patch) {
+  TStringStream bytes{std::string(patch)};
+  std::string text = EncodeStateText(bytes);
+  TMemoryStream decoded;
+  DecodeStateText(text, decoded);
+  Expect(decoded.View() == patch, "the state text does not give the patch back");
+  return text;
+}
+
+// The state that a new upload page given the sealed state saves.
+std::string Restored(const std::string& sealed) {
+  TComponentPtr<TComponent> module = NewUploadPage();
+  auto& page = dynamic_cast<TcxCustomWebPageModule&>(*module);
+  page.LoadState(sealed);
+  return page.GetFormState();
+}
+
+}  // namespace
+}  // namespace qs::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ::setenv("QUILLSTEAD_STATE_KEY", qs::fuzz::kTestKey, 1);
+  qs::fuzz::StartUploadPageUnits();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace qs;
+  using namespace qs::fuzz;
+  FuzzInput input(data, size);
+  const bool isText = (input.Byte() & 1) != 0;
+  const std::string text = isText ? std::string(input.Rest()) : EncodedPatch(input.Rest());
+  if (text.empty()) return 0;  // the design alone
+  const std::optional<std::string_view> design = FindFormResource("TIt");
+  Expect(design.has_value(), "no design of TIt");
+  const TcxStateOrigin origin{"TIt", *design};
+  const TcxStateSignature& seal = TcxStateSignature::Process();
+
+  std::optional<std::string> saved;
+  IgnoringRefusals([&] { saved = Restored(seal.Sign(text, origin)); });
+  if (!saved || saved->empty()) return 0;
+  const std::string again = WithoutRefusal("a saved state", [&] { return Restored(*saved); });
+  Expect(again == *saved, "a restored page saves another state than the one it was restored from");
+  return 0;
+}
