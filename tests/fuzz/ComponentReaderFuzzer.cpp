@@ -3,8 +3,8 @@
 // the text form and back. Input: the stream, signature first.
 //
 // Besides memory errors it checks that damaged streams are refused with the platform's errors
-// only, and that what was read once writes, reads and writes again to the same bytes, and the
-// text form likewise converts to a binary form that gives the same text.
+// only, that what was read once writes, reads and writes again to the same bytes, and that the
+// text form it converts to gives the same text again by way of the binary form.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,11 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WithoutRefusal("a written component", [&] { return ReadAndWrite(*written); });
     Expect(again == *written, "a component read back writes other bytes");
   }
+  // The text form has no way to write some of what a damaged stream holds (a property name
+  // that is no identifier), so the text need not convert back; but what converts back must give
+  // the same text again.
   std::optional<std::string> text;
   IgnoringRefusals([&] { text = ObjectBinaryToText(bytes); });
-  if (text) {
-    const std::string again = WithoutRefusal(
-        "a converted text form", [&] { return ObjectBinaryToText(ObjectTextToBinary(*text)); });
+  std::optional<std::string> binary;
+  if (text) IgnoringRefusals([&] { binary = ObjectTextToBinary(*text); });
+  if (binary) {
+    const std::string again =
+        WithoutRefusal("a converted text form", [&] { return ObjectBinaryToText(*binary); });
     Expect(again == *text, "the text form converts back to other text");
   }
   return 0;

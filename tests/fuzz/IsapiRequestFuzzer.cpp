@@ -4,9 +4,9 @@
 // it goes over the wire, a request line, header lines and an empty line, then the body (whose
 // Content-Length is set here, as the front frames bodies itself).
 //
-// Besides memory errors and escaping exceptions it checks that every request is answered with
-// a valid status, and that nothing a request sets survives into another visitor's answer: after
-// each request a plain GET of the page must get exactly the answer the first one got.
+// Besides memory errors it checks that no exception escapes the request cycle, that every request
+// is answered with a valid status, and that nothing a request sets survives into another visitor's
+// answer: after each request a plain GET of the page must get exactly the answer the first one got.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/extension/Messages.h"
 #include "platform/httpd/HttpHandler.h"
 #include "platform/httpd/IsapiCall.h"
 #include "platform/httpd/IsapiExtension.h"
@@ -158,6 +159,11 @@ HttpResponse Serve(HttpRequest request) {
   Expect(exchange->Response().has_value(), "a request without an answer");
   const HttpResponse& response = *exchange->Response();
   Expect(response.status >= 100 && response.status <= 599, "an answer with an invalid status");
+  // The request cycle turns every failure into a page; the library's last-resort answer is for
+  // what escapes it.
+  const std::string_view lastResort(msg::extension::kInternalServerError);
+  Expect(!response.body.starts_with(lastResort.substr(0, lastResort.find("Exception:"))),
+         "an exception escaped the request cycle");
   return response;
 }
 

@@ -1,7 +1,7 @@
-// Page states that carry a valid code, as if the key had leaked: the state text decoded, the
-// patch applied to the upload page's design and the result read by the component reader into a
-// new page, as a post-back does. Input: one byte that says what follows (even: the patch bytes,
-// encoded here; odd: the state text itself), then those bytes.
+// Page states that carry a valid code, as if the key had leaked, posted back to the upload page:
+// the state text decoded, the patch applied to the page's design and the result read by the
+// component reader as the page is built. Input: one byte that says what follows (even: the patch
+// bytes, encoded here; odd: the state text itself), then those bytes.
 //
 // Besides memory errors it checks that damaged states are refused with the platform's errors
 // only, that the state text's encoding gives back any patch, and that a page restored from a
@@ -17,6 +17,7 @@
 #include "framework/pages/WebPageModule.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Streams.h"
+#include "platform/web/HTTPEncoding.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/fuzz/UploadPageUnits.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 // The key of the unit tests: states sealed by hand verify as the server's own.
 constexpr const char* kTestKey = "00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF";
+constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
 
 std::string EncodedPatch(std::string_view patch) {
   TStringStream bytes{std::string(patch)};
@@ -35,12 +37,11 @@ std::string EncodedPatch(std::string_view patch) {
   return text;
 }
 
-// The state that a new upload page given the sealed state saves.
+// The state that the upload page saves when it is built from the sealed state posted back.
 std::string Restored(const std::string& sealed) {
-  TComponentPtr<TComponent> module = NewUploadPage();
-  auto& page = dynamic_cast<TcxCustomWebPageModule&>(*module);
-  page.LoadState(sealed);
-  return page.GetFormState();
+  const UploadPageRequest request(kUserAgent, "__FORMNAME=It&__FORMSTATE=" + HTTPEncode(sealed));
+  TComponentPtr<TComponent> module = request.NewPage();
+  return dynamic_cast<TcxCustomWebPageModule&>(*module).GetFormState();
 }
 
 }  // namespace

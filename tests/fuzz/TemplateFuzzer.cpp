@@ -15,10 +15,6 @@
 #include "framework/pages/TemplateTags.h"
 #include "framework/render/Parser.h"
 #include "platform/rtl/Streams.h"
-#include "platform/web/TestWeb.h"
-#include "platform/web/WebContext.h"
-#include "platform/web/WebModuleList.h"
-#include "platform/web/WebRequestHandler.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/fuzz/UploadPageUnits.h"
 
@@ -79,15 +75,9 @@ void CheckTags(const TcxTemplateTags& tags, const std::string& text) {
 }
 
 // The template produced as the upload page, in a request from the browser.
-void Produce(const char* userAgent, const TcxTemplateTags& tags) {
-  TWebModuleList modules(WebRequestHandler()->Factories());
-  TTestWebRequest request;
-  request.SetScriptName("/quillstead");
-  request.SetPathInfo("/It");
-  request.SetHeader("User-Agent", userAgent);
-  TTestWebResponse response(request);
-  TWebContext context(modules, nullptr, response, request);
-  TComponentPtr<TComponent> page = NewUploadPage();
+void Produce(const std::string& userAgent, const TcxTemplateTags& tags) {
+  const UploadPageRequest request(userAgent, "");
+  TComponentPtr<TComponent> page = request.NewPage();
   TcxWebHTMLProd production(*page);
   production.Parse(tags);
   std::string html;

@@ -20,7 +20,20 @@ void StartUploadPageUnits() {
   }();
 }
 
-TComponentPtr<TComponent> NewUploadPage() {
+UploadPageRequest::UploadPageRequest(const std::string& userAgent, const std::string& body)
+    : modules_(WebRequestHandler()->Factories()),
+      response_(request_),
+      context_(modules_, nullptr, response_, request_) {
+  request_.SetScriptName("/quillstead");
+  request_.SetPathInfo("/It");
+  request_.SetHeader("User-Agent", userAgent);
+  if (body.empty()) return;
+  request_.SetMethod("POST");
+  request_.SetHeader("Content-Type", "application/x-www-form-urlencoded");
+  request_.SetBody(body);
+}
+
+TComponentPtr<TComponent> UploadPageRequest::NewPage() const {
   // The upload page's factory is the only one.
   return WebRequestHandler()->Factories().Items(0)->GetModule();
 }
