@@ -50,9 +50,14 @@ void Step(std::string_view steps, const std::string& text) {
       case 2:
         parser.SkipTo(i + 1 < steps.size() ? steps[++i] : '<');
         break;
-      case 3:
-        for (char c : parser.ReadWord()) Expect(IsWordCharacter(c), "a word of other characters");
+      case 3: {
+        // The word starts with the current character, whatever it is (the caller looked at the
+        // token); the rest of the run is letters, digits and "_".
+        const std::string word = parser.ReadWord();
+        for (size_t c = 1; c < word.size(); ++c)
+          Expect(IsWordCharacter(word[c]), "a word of other characters");
         break;
+      }
       case 4:
         parser.ClearText();
         break;
