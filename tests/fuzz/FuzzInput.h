@@ -1,5 +1,5 @@
-// What the fuzz targets share: reading an input in pieces, and telling a refusal of damaged
-// input from a fault.
+// What the fuzz targets share: reading an input in pieces, telling a refusal of damaged input
+// from a fault, and the page-state key.
 //
 //   FuzzInput input(data, size);
 //   std::string_view contentType = input.Line();   // up to the first line feed
@@ -22,6 +22,11 @@
 #include "platform/rtl/Exceptions.h"
 
 namespace qs::fuzz {
+
+// The page-state key of the unit tests, set for the targets that seal states, so that states
+// sealed by hand (and in seeds) verify as the server's own.
+inline constexpr const char* kTestStateKey =
+    "00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF";
 
 // An input read from its front.
 class FuzzInput {

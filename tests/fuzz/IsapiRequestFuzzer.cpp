@@ -33,8 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kScriptName = "/quillstead";
-// The key of the unit tests, so that seeds may carry states that verify.
-constexpr const char* kTestKey = "00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF";
 // Bodies beyond this go to a spool file, as the front's default does.
 constexpr uint64_t kMemoryBodyBytes = uint64_t{1} << 20;
 
@@ -210,7 +208,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // for the disk, and page states are sealed with a known key.
   ::setenv("QUILLSTEAD_STORAGE", server.storage.c_str(), 1);
   ::setenv("QUILLSTEAD_DURABILITY", "none", 1);
-  ::setenv("QUILLSTEAD_STATE_KEY", kTestKey, 1);
+  ::setenv("QUILLSTEAD_STATE_KEY", kTestStateKey, 1);
   server.extension = std::make_unique<qs::IsapiExtension>(QS_EXTENSION);
   server.plainAnswer = PlainGet();
   return 0;

@@ -24,8 +24,6 @@
 namespace qs::fuzz {
 namespace {
 
-// The key of the unit tests: states sealed by hand verify as the server's own.
-constexpr const char* kTestKey = "00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF";
 constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
 
 std::string EncodedPatch(std::string_view patch) {
@@ -48,7 +46,7 @@ std::string Restored(const std::string& sealed) {
 }  // namespace qs::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ::setenv("QUILLSTEAD_STATE_KEY", qs::fuzz::kTestKey, 1);
+  ::setenv("QUILLSTEAD_STATE_KEY", qs::fuzz::kTestStateKey, 1);
   qs::fuzz::StartUploadPageUnits();
   return 0;
 }
