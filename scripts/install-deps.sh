@@ -6,6 +6,9 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
+  # The fuzz build: clang with its sanitizer and libFuzzer runtimes (only recommended by clang,
+  # and recommendations are not installed), and llvm-symbolizer for readable crash stacks.
+  clang libclang-rt-dev llvm
   libgtest-dev libgmock-dev
   libssl-dev
   libfreetype-dev libfontconfig1-dev fonts-dejavu-core

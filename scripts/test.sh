@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test in the release and the asan build.
+# Installs what is missing, then builds and runs every test in the release and the asan build,
+# then runs each fuzz target briefly (scripts/fuzz.sh) from its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/check-layering.sh
@@ -12,3 +13,5 @@ for preset in release asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz targets"
+bash scripts/fuzz.sh --seconds 20 --jobs 3

@@ -250,19 +250,26 @@ class TPropertyTable {
       return static_cast<TObject*>(
           const_cast<P*>(static_cast<const P*>(detail::ReadMember(Self(o), get))));
     };
-    p.Set = [get, set](TObject* o, const TPropValue& v) {
+    auto persistentOf = [](const TPropValue& v) {
       auto* source = dynamic_cast<TPersistent*>(std::get<TObject*>(v));
       if (std::get<TObject*>(v) != nullptr && source == nullptr) RaiseInvalidPropertyValue();
-      if constexpr (detail::kIsNoSetter<S>) {
+      return source;
+    };
+    if constexpr (detail::kIsNoSetter<S>) {
+      p.Set = [get, persistentOf](TObject* o, const TPropValue& v) {
+        TPersistent* source = persistentOf(v);
         P* target = detail::ReadMember(std::as_const(Self(o)), get);
         if (target == nullptr) RaiseInvalidPropertyValue();
         target->Assign(source);
-      } else {
+      };
+    } else {
+      p.Set = [set, persistentOf](TObject* o, const TPropValue& v) {
+        TPersistent* source = persistentOf(v);
         auto* typed = dynamic_cast<P*>(source);
         if (source != nullptr && typed == nullptr) RaiseInvalidPropertyValue();
         detail::WriteMember(Self(o), set, typed);
-      }
-    };
+      };
+    }
     return p;
   }
 
