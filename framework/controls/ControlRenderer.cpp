@@ -3,6 +3,7 @@
 #include "framework/controls/LayoutPositioning.h"
 #include "framework/controls/Messages.h"
 #include "framework/controls/WebControl.h"
+#include "framework/intf/Rect.h"
 #include "framework/intf/WebPageModule.h"
 #include "framework/render/HTMLTextBuilder.h"
 #include "platform/rtl/Format.h"
@@ -80,8 +81,9 @@ void TcxWebControlRenderer::WritePosition() {
   if (GetPositioningType() != cxptAbsolute) return;
   TcxWebControl& control = Control();
   IcxWebClientData* page = PageClientData(control);
-  int top = control.Top() + (page != nullptr ? page->GetTopPos() : 0);
-  int left = control.Left() + (page != nullptr ? page->GetLeftPos() : 0);
+  // The page's scroll offsets are posted by the browser: any int.
+  int top = ClampCoordinate(int64_t{control.Top()} + (page != nullptr ? page->GetTopPos() : 0));
+  int left = ClampCoordinate(int64_t{control.Left()} + (page != nullptr ? page->GetLeftPos() : 0));
   TcxHTMLTextBuilder& builder = HTMLTextBuilder();
   builder.WriteStyleAttribute(saTop, top);
   builder.WriteStyleAttribute(saLeft, left);

@@ -9,6 +9,7 @@
 #include "framework/controls/Styles.h"
 #include "framework/controls/WebComponentEvents.h"
 #include "framework/controls/WebComponentHelpers.h"
+#include "framework/intf/Rect.h"
 #include "framework/intf/WebPageModule.h"
 #include "framework/render/ClientScripts.h"
 #include "framework/render/Fonts.h"
@@ -108,6 +109,10 @@ void TcxWebControl::SetName(const std::string& name) {
 }
 
 void TcxWebControl::SetBounds(int left, int top, int height, int width) {
+  left = ClampCoordinate(left);
+  top = ClampCoordinate(top);
+  height = ClampCoordinate(height);
+  width = ClampCoordinate(width);
   ConstrainBounds(left, top, height, width);
   if (left == left_ && top == top_ && height == height_ && width == width_) return;
   left_ = left;

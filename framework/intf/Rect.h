@@ -7,8 +7,18 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 namespace qs {
+
+// Controls keep their coordinates and sizes within this many pixels either way, far beyond any
+// page, so that the sums of a few of them (a rectangle's far edges, the shifts of the overlap
+// resolver, a posted scroll offset) fit an int whatever a design or a state says.
+inline constexpr int kCoordinateLimit = 1 << 24;
+
+constexpr int ClampCoordinate(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, -kCoordinateLimit, kCoordinateLimit));
+}
 
 struct TRect {
   int Left = 0;

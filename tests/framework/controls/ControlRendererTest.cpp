@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "ControlsTestPage.h"
+#include "framework/intf/Rect.h"
 #include "framework/render/HTMLTextBuilder.h"
 
 namespace qs::test {
@@ -23,6 +27,15 @@ TEST_F(ControlRendererTest, AbsolutePagesWritePositionAndZIndexWithThePageOrigin
   EXPECT_EQ(RenderHTML(*edit),
             "<input id=\"Edit1\" name=\"Edit1\" style=\"top:194; left:107; position:absolute; "
             "height:22; width:306; z-index:0; \" tabindex=\"1\" />");
+
+  // Scroll offsets come from the browser: any int, added to the control's place.
+  page_->leftPos = INT_MIN;
+  page_->topPos = INT_MAX;
+  edit->SetTop(kCoordinateLimit);
+  EXPECT_NE(RenderHTML(*edit).find("style=\"top:" + std::to_string(kCoordinateLimit) +
+                                   "; left:" + std::to_string(-kCoordinateLimit) + "; "),
+            std::string::npos)
+      << RenderHTML(*edit);
 
   page_->positioning = cxptFlow;
   EXPECT_EQ(

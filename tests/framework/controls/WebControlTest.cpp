@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ControlsTestPage.h"
 #include "framework/controls/Style.h"
 #include "framework/controls/StyleBorders.h"
 #include "framework/controls/StyleItem.h"
 #include "framework/controls/StyleShading.h"
 #include "framework/controls/Styles.h"
+#include "framework/intf/Rect.h"
 #include "tests/support/ErrorMessage.h"
 
 namespace qs::test {
@@ -46,6 +49,16 @@ TEST_F(WebControlTest, BoundsTakeHeightBeforeWidthAndApplyTheLimits) {
   EXPECT_EQ(edit->Width(), 50);
   edit->SetTop(7);
   EXPECT_EQ(edit->GetBoundsRect(), (TRect{10, 7, 60, 27}));
+}
+
+TEST_F(WebControlTest, BoundsStayWithinTheCoordinateLimitSoTheirEdgesFitAnInt) {
+  auto* edit = page_->Add<TTestEdit>("Edit");
+  edit->SetTop(INT_MAX);
+  edit->SetHeight(546);
+  edit->SetLeft(INT_MIN);
+  edit->SetWidth(INT_MAX);
+  EXPECT_EQ(edit->GetBoundsRect(),
+            (TRect{-kCoordinateLimit, kCoordinateLimit, 0, kCoordinateLimit + 546}));
 }
 
 TEST_F(WebControlTest, ACaptionEqualToTheNameFollowsARename) {
