@@ -23,9 +23,9 @@
 #include "framework/render/RenderUnit.h"
 #include "framework/services/ServicesUnit.h"
 #include "platform/rtl/AtomicFile.h"
-#include "platform/web/TestWeb.h"
 #include "platform/web/WebInit.h"
 #include "platform/web/WebRequestHandler.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs {
 namespace {

@@ -18,13 +18,13 @@ inline constexpr const char* kProbationSessionsInvalid =
 // What the operator's log calls a request answered with the internal-error page.
 inline constexpr const char* kInternalErrorLogged = "Internal error page";
 
-// Resource string 65406: the internal-error page (message, path info).
+// The internal-error page (message, path info).
 inline constexpr const char* kInternalErrorPage =
     "<h1>Internal Application Error</h1>\r\n"
     "<p>%0:s\r\n"
     "<p><hr width=\"100%%\"><i>%1:s</i>";
 
-// Resource string 65387: one table of the script-error page.
+// One table of the script-error page.
 inline constexpr const char* kScriptErrorTable =
     "<table border=\"0\">\r\n"
     "  <tr>\r\n"

@@ -8,7 +8,6 @@
 #include "framework/services/Messages.h"
 #include "framework/services/SessionID.h"
 #include "platform/rtl/ListIndex.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 

@@ -3,8 +3,7 @@
 
 namespace qs::msg::extension {
 
-// Resource string 65380: the answer to an exception that escapes the request cycle (class
-// name, message).
+// The answer to an exception that escapes the request cycle (class name, message).
 inline constexpr const char* kInternalServerError =
     "<html><title>Internal Server Error 500</title>\r\n"
     "<h1>Internal Server Error 500</h1><hr>\r\n"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/gdi/FreeTypeFace.h"
-#include "platform/rtl/Messages.h"
+#include "platform/gdi/Messages.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace qs::detail {
@@ -98,7 +98,7 @@ const TFontFace* TFontLibrary::Load(const TMatch& match) {
 
 const TFontFace& TFontLibrary::Fixed(bool bold) {
   if (!warned_) {
-    std::fprintf(stderr, "%s\n", msg::kFixedFontMetrics);
+    std::fprintf(stderr, "%s\n", msg::gdi::kFixedFontMetrics);
     warned_ = true;
   }
   auto& face = fixed_[bold ? 1 : 0];

@@ -8,9 +8,9 @@
 
 #include "platform/gdi/FontCache.h"
 #include "platform/gdi/FontLibrary.h"
+#include "platform/gdi/Messages.h"
 #include "platform/gdi/MulDiv.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 namespace {
@@ -77,7 +77,7 @@ TScreenDevice& ScreenDevice() {
 void InitializeScreenDevice(const TScreenSettings& settings) {
   TScreenSlot& slot = Slot();
   std::lock_guard lock(slot.mutex);
-  if (slot.device != nullptr) throw EInvalidOperation(msg::kScreenDeviceInUse);
+  if (slot.device != nullptr) throw EInvalidOperation(msg::gdi::kScreenDeviceInUse);
   slot.device = std::make_unique<TScreenDevice>(settings);
   slot.ready.store(slot.device.get(), std::memory_order_release);
 }

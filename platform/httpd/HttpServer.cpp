@@ -25,6 +25,7 @@
 #include "platform/httpd/ConnectionAcceptor.h"
 #include "platform/httpd/HttpErrors.h"
 #include "platform/httpd/ListenSocket.h"
+#include "platform/httpd/Messages.h"
 #include "platform/httpd/OpenFileLimit.h"
 #include "platform/httpd/QuickCalls.h"
 #include "platform/httpd/RequestFraming.h"
@@ -33,7 +34,6 @@
 #include "platform/httpd/WorkerPool.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TemporaryFiles.h"
@@ -335,7 +335,7 @@ void OnLibraryMessage(void*, const char* format, va_list args) {
   std::vsnprintf(text, sizeof text, format, args);
   std::string_view line = text;
   while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  WriteLogLine(Format(msg::kHttpLibraryMessage, {line}));
+  WriteLogLine(Format(msg::httpd::kHttpLibraryMessage, {line}));
 }
 
 }  // namespace
@@ -346,23 +346,23 @@ void HttpServer::Core::Start() {
   try {
     PrepareWritableDirectory(spoolDirectory_.string());
   } catch (const EFCreateError& e) {
-    throw EHttpServerError(Format(msg::kHttpSpoolUnusable, {e.Message()}));
+    throw EHttpServerError(Format(msg::httpd::kHttpSpoolUnusable, {e.Message()}));
   }
   // So would a storage directory for the file parts of uploads.
   try {
     PrepareWritableDirectory(uploadDirectory_.string());
   } catch (const EFCreateError& e) {
-    throw EHttpServerError(Format(msg::kHttpStorageUnusable, {e.Message()}));
+    throw EHttpServerError(Format(msg::httpd::kHttpStorageUnusable, {e.Message()}));
   }
   // A process killed while a file had a temporary name (where the file system makes no unnamed
   // files) left it behind; nothing else would ever remove it.
   for (const std::filesystem::path& directory : {spoolDirectory_, uploadDirectory_}) {
     for (const std::string& name : RemoveLeftoverTemporaryFiles(directory.string())) {
-      WriteLogLine(Format(msg::kHttpLeftoverRemoved, {(directory / name).string()}));
+      WriteLogLine(Format(msg::httpd::kHttpLeftoverRemoved, {(directory / name).string()}));
     }
   }
   if (!settings_.clientFilesDirectory.empty() && !clientFiles_.Available()) {
-    WriteLogLine(Format(msg::kHttpNoClientFiles, {settings_.clientFilesDirectory.string()}));
+    WriteLogLine(Format(msg::httpd::kHttpNoClientFiles, {settings_.clientFilesDirectory.string()}));
   }
   UniqueFd listener = ListenOn(settings_.host, settings_.port);
   port_ = BoundPort(listener.Get());
@@ -370,8 +370,8 @@ void HttpServer::Core::Start() {
   if (maxConnections > 0) {
     FileLimitFit fit = FitConnectionsToFileLimit(maxConnections);
     if (fit.connections < maxConnections) {
-      WriteLogLine(
-          Format(msg::kHttpFewerConnections, {fit.fileLimit, maxConnections, fit.connections}));
+      WriteLogLine(Format(msg::httpd::kHttpFewerConnections,
+                          {fit.fileLimit, maxConnections, fit.connections}));
     }
     maxConnections = fit.connections;
   }
@@ -425,7 +425,8 @@ void HttpServer::Core::Start() {
   StopDaemons();
   acceptor_.reset();
   pool_->Shutdown();
-  throw EHttpServerError(Format(msg::kHttpCannotStart, {HostAndPort(settings_.host, port_)}));
+  throw EHttpServerError(
+      Format(msg::httpd::kHttpCannotStart, {HostAndPort(settings_.host, port_)}));
 }
 
 void HttpServer::Core::Stop() {
@@ -547,7 +548,7 @@ MHD_Result HttpServer::Core::Access(RequestState& state, const char* method, con
     lock.unlock();
     return Dispatch(state);
   } catch (const std::exception& e) {
-    WriteLogLine(Format(msg::kHttpHandlerFailed, {e.what()}));
+    WriteLogLine(Format(msg::httpd::kHttpHandlerFailed, {e.what()}));
     return MHD_NO;
   }
 }
@@ -719,9 +720,9 @@ void HttpServer::Core::RunHandler(const std::shared_ptr<ServerExchange>& exchang
     handler_.Handle(exchange);
     failed = false;
   } catch (const std::exception& e) {
-    WriteLogLine(Format(msg::kHttpHandlerFailed, {e.what()}));
+    WriteLogLine(Format(msg::httpd::kHttpHandlerFailed, {e.what()}));
   } catch (...) {
-    WriteLogLine(Format(msg::kHttpHandlerFailed, {"?"}));
+    WriteLogLine(Format(msg::httpd::kHttpHandlerFailed, {"?"}));
   }
   if (failed) exchange->Respond(HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR));
   quickCalls_.Note(exchange->Kind(), Clock::now() - start);
@@ -766,7 +767,7 @@ MHD_Result HttpServer::Core::ServeClientFile(RequestState& state) {
 
 MHD_Result HttpServer::Core::Queue(RequestState& state, HttpResponse response) {
   if (response.status < 200 || response.status > 599) {
-    WriteLogLine(Format(msg::kHttpBadStatus, {response.status}));
+    WriteLogLine(Format(msg::httpd::kHttpBadStatus, {response.status}));
     response = HttpResponse::Error(MHD_HTTP_INTERNAL_SERVER_ERROR);
   }
   uint64_t bytes = response.body.size();
@@ -775,7 +776,7 @@ MHD_Result HttpServer::Core::Queue(RequestState& state, HttpResponse response) {
   for (const HttpHeader& header : response.headers) {
     if (header.value.empty()) continue;  // libmicrohttpd refuses them
     if (MHD_add_response_header(answer, header.name.c_str(), header.value.c_str()) != MHD_YES) {
-      WriteLogLine(Format(msg::kHttpHeaderDropped, {EncodeLogPath(header.name)}));
+      WriteLogLine(Format(msg::httpd::kHttpHeaderDropped, {EncodeLogPath(header.name)}));
     }
   }
   if (response.closeConnection || stopping_) {
@@ -800,7 +801,7 @@ void HttpServer::Core::Completed(RequestState* state, MHD_RequestTerminationCode
   const std::string_view path =
       owned->begun ? std::string_view(owned->path) : SplitRequestTarget(owned->target).path;
   if (code == MHD_REQUEST_TERMINATED_DAEMON_SHUTDOWN) {
-    WriteLogLine(Format(msg::kHttpCutAtStop, {method, EncodeLogPath(path)}));
+    WriteLogLine(Format(msg::httpd::kHttpCutAtStop, {method, EncodeLogPath(path)}));
   }
   if (settings_.accessLog) {
     AccessRecord record;

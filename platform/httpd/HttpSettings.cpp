@@ -1,8 +1,8 @@
 #include "platform/httpd/HttpSettings.h"
 
 #include "platform/httpd/HttpErrors.h"
+#include "platform/httpd/Messages.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 
@@ -13,15 +13,15 @@ const char* DurabilityName(Durability durability) {
 void ValidateHttpSettings(const HttpSettings& settings) {
   const std::string& script = settings.scriptName;
   if (script.size() < 2 || script.front() != '/' || script.back() == '/') {
-    throw EHttpOptionError(Format(msg::kHttpBadScriptName, {script}));
+    throw EHttpOptionError(Format(msg::httpd::kHttpBadScriptName, {script}));
   }
   const std::string& files = settings.clientFilesURL;
   if (files.size() < 2 || files.front() != '/' || files.back() != '/') {
-    throw EHttpOptionError(Format(msg::kHttpBadClientFilesURL, {files}));
+    throw EHttpOptionError(Format(msg::httpd::kHttpBadClientFilesURL, {files}));
   }
-  if (settings.workerThreads == 0) throw EHttpOptionError(msg::kHttpNoWorkers);
+  if (settings.workerThreads == 0) throw EHttpOptionError(msg::httpd::kHttpNoWorkers);
   if (settings.minBodyRate > 0 && settings.bodyRateWindow.count() == 0) {
-    throw EHttpOptionError(msg::kHttpNoBodyRateWindow);
+    throw EHttpOptionError(msg::httpd::kHttpNoBodyRateWindow);
   }
 }
 

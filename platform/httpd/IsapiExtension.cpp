@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/httpd/HttpErrors.h"
+#include "platform/httpd/Messages.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 namespace {
@@ -22,7 +22,7 @@ IsapiExtension::IsapiExtension(const std::string& path) {
   library_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library_) {
     const char* reason = ::dlerror();
-    throw EIsapiError(Format(msg::kIsapiCannotLoad, {path, reason ? reason : "?"}));
+    throw EIsapiError(Format(msg::httpd::kIsapiCannotLoad, {path, reason ? reason : "?"}));
   }
   auto fail = [&](EIsapiError error) {
     ::dlclose(library_);
@@ -33,9 +33,9 @@ IsapiExtension::IsapiExtension(const std::string& path) {
   httpExtensionProc_ = EntryPoint<PFN_HTTPEXTENSIONPROC>(library_, "HttpExtensionProc");
   terminateExtension_ = EntryPoint<PFN_TERMINATEEXTENSION>(library_, "TerminateExtension");
   if (!getVersion)
-    fail(EIsapiError(Format(msg::kIsapiNoEntryPoint, {path, "GetExtensionVersion"})));
+    fail(EIsapiError(Format(msg::httpd::kIsapiNoEntryPoint, {path, "GetExtensionVersion"})));
   if (!httpExtensionProc_) {
-    fail(EIsapiError(Format(msg::kIsapiNoEntryPoint, {path, "HttpExtensionProc"})));
+    fail(EIsapiError(Format(msg::httpd::kIsapiNoEntryPoint, {path, "HttpExtensionProc"})));
   }
   BOOL accepted = FALSE;
   try {
@@ -45,7 +45,7 @@ IsapiExtension::IsapiExtension(const std::string& path) {
   }
   if (!accepted) {
     // Refused: it is not terminated, only unloaded, as it never started.
-    fail(EIsapiError(Format(msg::kIsapiVersionRefused, {path})));
+    fail(EIsapiError(Format(msg::httpd::kIsapiVersionRefused, {path})));
   }
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/httpd/HttpErrors.h"
+#include "platform/httpd/Messages.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -23,9 +23,9 @@ void IsapiHandler::Handle(std::shared_ptr<HttpExchange> exchange) {
   try {
     status = extension_.HttpExtensionProc(call->ControlBlock());
   } catch (const std::exception& e) {
-    WriteLogLine(Format(msg::kIsapiCallRaised, {e.what()}));
+    WriteLogLine(Format(msg::httpd::kIsapiCallRaised, {e.what()}));
   } catch (...) {
-    WriteLogLine(Format(msg::kIsapiCallRaised, {"?"}));
+    WriteLogLine(Format(msg::httpd::kIsapiCallRaised, {"?"}));
   }
   if (!call->Returned(status)) return;
   std::lock_guard lock(mutex_);
@@ -46,9 +46,9 @@ void IsapiHandler::ReleasePending() {
 
 void ValidateIsapiSettings(const HttpSettings& settings) {
   if (settings.maxBodyBytes > kIsapiMaxBodyBytes) {
-    throw EHttpOptionError(
-        Format(msg::kIsapiBodyLimitTooLarge, {IntToStr(static_cast<int64_t>(settings.maxBodyBytes)),
-                                              IntToStr(static_cast<int64_t>(kIsapiMaxBodyBytes))}));
+    throw EHttpOptionError(Format(msg::httpd::kIsapiBodyLimitTooLarge,
+                                  {IntToStr(static_cast<int64_t>(settings.maxBodyBytes)),
+                                   IntToStr(static_cast<int64_t>(kIsapiMaxBodyBytes))}));
   }
 }
 

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "platform/httpd/HttpErrors.h"
+#include "platform/httpd/Messages.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 
@@ -21,11 +21,12 @@ UniqueFd ListenOn(const std::string& host, uint16_t port) {
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) {
-    throw EHttpServerError(Format(msg::kHttpBadHost, {host}));
+    throw EHttpServerError(Format(msg::httpd::kHttpBadHost, {host}));
   }
   std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> address(found, &::freeaddrinfo);
   auto refuse = [&](int error) {
-    return EHttpServerError(Format(msg::kHttpCannotListen, {host, port, SystemErrorText(error)}));
+    return EHttpServerError(
+        Format(msg::httpd::kHttpCannotListen, {host, port, SystemErrorText(error)}));
   };
   UniqueFd fd(::socket(address->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!fd) throw refuse(errno);

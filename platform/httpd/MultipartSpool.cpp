@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/httpd/Messages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
 #include "platform/web/MultipartForm.h"
 
 namespace qs {
@@ -150,7 +150,7 @@ size_t MultipartSpool::Read(uint64_t offset, char* buffer, size_t size,
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
           throw EOSError(
-              Format(msg::kHttpBodyReadFailed, {SystemErrorText(got < 0 ? errno : EIO)}));
+              Format(msg::httpd::kHttpBodyReadFailed, {SystemErrorText(got < 0 ? errno : EIO)}));
         }
         done += static_cast<size_t>(got);
         continue;

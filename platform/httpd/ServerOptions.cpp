@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "platform/httpd/HttpErrors.h"
+#include "platform/httpd/Messages.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace qs {
@@ -26,7 +26,7 @@ struct OptionSpec {
 };
 
 [[noreturn]] void Refuse(std::string_view value, std::string_view name, const char* expected) {
-  throw EHttpOptionError(Format(msg::kHttpInvalidValue, {value, name, expected}));
+  throw EHttpOptionError(Format(msg::httpd::kHttpInvalidValue, {value, name, expected}));
 }
 
 std::optional<uint64_t> ReadDigits(std::string_view text) {
@@ -39,7 +39,7 @@ std::optional<uint64_t> ReadDigits(std::string_view text) {
 }
 
 uint64_t Number(std::string_view value, std::string_view name, uint64_t maximum,
-                const char* expected = msg::kHttpExpectedNumber) {
+                const char* expected = msg::httpd::kHttpExpectedNumber) {
   std::optional<uint64_t> number = ReadDigits(value);
   if (!number || *number > maximum) Refuse(value, name, expected);
   return *number;
@@ -71,7 +71,7 @@ uint64_t Size(std::string_view value, std::string_view name) {
   }
   std::optional<uint64_t> number = ReadDigits(digits);
   if (!number || *number > (std::numeric_limits<uint64_t>::max() >> shift)) {
-    Refuse(value, name, msg::kHttpExpectedSize);
+    Refuse(value, name, msg::httpd::kHttpExpectedSize);
   }
   return *number << shift;
 }
@@ -87,7 +87,7 @@ std::chrono::milliseconds Duration(std::string_view value, std::string_view name
   }
   std::optional<uint64_t> number = ReadDigits(digits);
   constexpr uint64_t kMaximum = uint64_t{1} << 40;  // milliseconds: some 35 years
-  if (!number || *number > kMaximum / scale) Refuse(value, name, msg::kHttpExpectedDuration);
+  if (!number || *number > kMaximum / scale) Refuse(value, name, msg::httpd::kHttpExpectedDuration);
   return std::chrono::milliseconds(*number * scale);
 }
 
@@ -98,14 +98,14 @@ bool Switch(std::string_view value, std::string_view name) {
   for (std::string_view no : {"no", "off", "false", "0"}) {
     if (SameText(value, no)) return false;
   }
-  Refuse(value, name, msg::kHttpExpectedSwitch);
+  Refuse(value, name, msg::httpd::kHttpExpectedSwitch);
 }
 
 Durability DurabilityValue(std::string_view value, std::string_view name) {
   for (Durability durability : {Durability::kFull, Durability::kNone}) {
     if (SameText(value, DurabilityName(durability))) return durability;
   }
-  Refuse(value, name, msg::kHttpExpectedDurability);
+  Refuse(value, name, msg::httpd::kHttpExpectedDurability);
 }
 
 std::string ShowSize(uint64_t bytes) {
@@ -132,7 +132,7 @@ constexpr std::array<OptionSpec, 24> kOptions = {{
      [](const HttpSettings& s) { return s.host; }},
     {"--port", "QUILLSTEAD_PORT", "PORT", "TCP port to listen on; 0 lets the system pick one.",
      [](HttpSettings& s, std::string_view v, std::string_view n) {
-       s.port = static_cast<uint16_t>(Number(v, n, 65535, msg::kHttpExpectedPort));
+       s.port = static_cast<uint16_t>(Number(v, n, 65535, msg::httpd::kHttpExpectedPort));
      },
      [](const HttpSettings& s) { return IntToStr(s.port); }},
     {"--script-name", "QUILLSTEAD_SCRIPT_NAME", "PATH",
@@ -304,14 +304,14 @@ ServerCommandLine ParseServerCommandLine(int argc, const char* const* argv,
     size_t equals = argument.find('=');
     std::string_view option = argument.substr(0, equals);
     const OptionSpec* entry = FindOption(option);
-    if (!entry) throw EHttpOptionError(Format(msg::kHttpUnknownOption, {option}));
+    if (!entry) throw EHttpOptionError(Format(msg::httpd::kHttpUnknownOption, {option}));
     std::string_view value;
     if (equals != std::string_view::npos) {
       value = argument.substr(equals + 1);
     } else if (i + 1 < argc) {
       value = argv[++i];
     } else {
-      throw EHttpOptionError(Format(msg::kHttpOptionNeedsValue, {option}));
+      throw EHttpOptionError(Format(msg::httpd::kHttpOptionNeedsValue, {option}));
     }
     entry->set(line.settings, value, option);
   }

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/httpd/Messages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/RetryOnInterrupt.h"
 #include "platform/rtl/TemporaryFiles.h"
 
@@ -17,7 +17,8 @@ namespace qs {
 namespace {
 
 [[noreturn]] void ThrowFileError(const std::filesystem::path& directory, int error) {
-  throw EOSError(Format(msg::kHttpSpoolFailed, {directory.string(), SystemErrorText(error)}));
+  throw EOSError(
+      Format(msg::httpd::kHttpSpoolFailed, {directory.string(), SystemErrorText(error)}));
 }
 
 int OpenWithoutName(const std::filesystem::path& directory) {

@@ -6,11 +6,11 @@
 
 #include "platform/isapi/IsapiRequest.h"
 #include "platform/isapi/IsapiResponse.h"
+#include "platform/isapi/Messages.h"
 #include "platform/rtl/DataModule.h"
 #include "platform/rtl/ExceptionDescription.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/OperatorLog.h"
 #include "platform/web/WebContext.h"
 #include "platform/web/WebRequest.h"
@@ -32,7 +32,7 @@ void LogApplicationException(TObject*, const std::exception_ptr& error) {
   TWebContext* context = WebContext();
   const std::string requestPath =
       context != nullptr ? context->Request().ScriptName() + context->Request().PathInfo() : "";
-  WriteLogLine(RequestFailureLine({msg::kIsapiApplicationException, description.ClassName,
+  WriteLogLine(RequestFailureLine({msg::isapi::kIsapiApplicationException, description.ClassName,
                                    description.Message, requestPath, description.FilePath}));
 }
 
@@ -67,7 +67,7 @@ void InitISAPI() {
   std::unique_ptr<TISAPIApplication>& application = Application();
   if (application) return;
   TWebRequestHandler* handler = WebRequestHandler();
-  Assert(handler != nullptr, msg::kIsapiWithoutWebLayer);
+  Assert(handler != nullptr, msg::isapi::kIsapiWithoutWebLayer);
   application = std::make_unique<TISAPIApplication>(*handler);
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/rtl/ListIndex.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/web/Messages.h"
 #include "platform/web/WebExceptions.h"
 
 namespace qs {
@@ -20,10 +20,10 @@ void TWebModuleFactoryList::Add(std::unique_ptr<TAbstractWebModuleFactory> facto
   if (present) {
     // The list owns this object already; the second handle must not free it.
     (void)factory.release();
-    throw EWebBrokerException(msg::kWebModuleFactoryRegistered);
+    throw EWebBrokerException(msg::web::kWebModuleFactoryRegistered);
   }
   if (factory->GetIsAppModule() && AppModuleFactory() != nullptr)
-    throw EWebBrokerException(msg::kWebAppModuleFactoryRegistered);
+    throw EWebBrokerException(msg::web::kWebAppModuleFactoryRegistered);
   factories_.push_back(std::move(factory));
 }
 

@@ -5,10 +5,10 @@
 #include "platform/rtl/ExceptionDescription.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ListIndex.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/web/Messages.h"
 #include "platform/web/WebExceptions.h"
 
 namespace qs {
@@ -56,7 +56,7 @@ void TWebModuleList::AutoCreateModules() {
     });
     if (!present) Make(factory);
   }
-  if (items_.empty()) throw EWebBrokerException(msg::kNoWebModulesActivated);
+  if (items_.empty()) throw EWebBrokerException(msg::web::kNoWebModulesActivated);
 }
 
 void TWebModuleList::BeginRequest(TWebRequest& request) {
@@ -78,7 +78,7 @@ void TWebModuleList::EndRequest() {
     } catch (...) {
       const TExceptionDescription d = DescribeException(std::current_exception());
       WriteLogLine(
-          RequestFailureLine({msg::kModuleNotKept, d.ClassName, d.Message, {}, d.FilePath}));
+          RequestFailureLine({msg::web::kModuleNotKept, d.ClassName, d.Message, {}, d.FilePath}));
       return true;
     }
   });

@@ -1,7 +1,7 @@
 #include "platform/web/WebRequestHandler.h"
 
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/Object.h"
+#include "platform/web/Messages.h"
 #include "platform/web/WebAppServices.h"
 #include "platform/web/WebExceptions.h"
 #include "platform/web/WebRequest.h"
@@ -108,8 +108,8 @@ bool TWebRequestHandler::HandleRequest(TWebRequest& request, TWebResponse& respo
 
 std::unique_ptr<TWebModuleList> TWebRequestHandler::TakeModuleList() {
   std::lock_guard guard(lock_);
-  if (factories_.Count() == 0) throw EWebBrokerException(msg::kNoDataModulesRegistered);
-  if (active_ >= maxConnections_) throw EWebBrokerException(msg::kMaxConnections);
+  if (factories_.Count() == 0) throw EWebBrokerException(msg::web::kNoDataModulesRegistered);
+  if (active_ >= maxConnections_) throw EWebBrokerException(msg::web::kMaxConnections);
   std::unique_ptr<TWebModuleList> list;
   if (!inactive_.empty()) {
     list = std::move(inactive_.back());

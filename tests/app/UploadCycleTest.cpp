@@ -17,9 +17,9 @@
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/DataModule.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/web/TestWeb.h"
 #include "platform/web/WebInit.h"
 #include "platform/web/WebRequestHandler.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs::test {
 namespace {

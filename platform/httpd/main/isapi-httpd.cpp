@@ -17,9 +17,9 @@
 #include "platform/httpd/HttpServer.h"
 #include "platform/httpd/IsapiExtension.h"
 #include "platform/httpd/IsapiHandler.h"
+#include "platform/httpd/Messages.h"
 #include "platform/httpd/ServerOptions.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/OperatorLog.h"
 
 namespace qs {
@@ -44,9 +44,9 @@ std::filesystem::path AbsoluteDirectory(const std::filesystem::path& directory) 
 }
 
 int Serve(const ServerCommandLine& line) {
-  if (line.arguments.empty()) throw EHttpOptionError(msg::kIsapiNoExtension);
+  if (line.arguments.empty()) throw EHttpOptionError(msg::httpd::kIsapiNoExtension);
   if (line.arguments.size() > 1) {
-    throw EHttpOptionError(Format(msg::kIsapiOneExtension, {line.arguments[1]}));
+    throw EHttpOptionError(Format(msg::httpd::kIsapiOneExtension, {line.arguments[1]}));
   }
   ValidateHttpSettings(line.settings);
   ValidateIsapiSettings(line.settings);
@@ -61,21 +61,21 @@ int Serve(const ServerCommandLine& line) {
   std::string path = std::filesystem::absolute(line.arguments[0]).lexically_normal().string();
   IsapiExtension extension(path);
   DWORD version = extension.Version().dwExtensionVersion;
-  WriteLogLine(
-      Format(msg::kIsapiLoaded, {path, version >> 16, version & 0xFFFF, extension.Description()}));
+  WriteLogLine(Format(msg::httpd::kIsapiLoaded,
+                      {path, version >> 16, version & 0xFFFF, extension.Description()}));
   IsapiHandler handler(extension, {AbsoluteDirectory(line.settings.documentRoot),
                                    std::string(kProgram) + "/" + QUILLSTEAD_VERSION});
   HttpServer server(line.settings, handler);
   server.Start();
-  WriteLogLine(Format(msg::kHttpListening, {server.URL()}));
+  WriteLogLine(Format(msg::httpd::kHttpListening, {server.URL()}));
 
   int signal = 0;
   sigwait(&stopSignals, &signal);
-  WriteLogLine(Format(msg::kHttpStopping, {::sigabbrev_np(signal)}));
+  WriteLogLine(Format(msg::httpd::kHttpStopping, {::sigabbrev_np(signal)}));
   server.Stop();
   extension.Terminate();
   handler.ReleasePending();
-  WriteLogLine(msg::kHttpStopped);
+  WriteLogLine(msg::httpd::kHttpStopped);
   return EXIT_SUCCESS;
 }
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     ServerCommandLine line =
         ParseServerCommandLine(argc, argv, [](const char* name) { return std::getenv(name); });
     if (line.help) {
-      std::cout << ServerOptionsHelp(Format(msg::kIsapiUsage, {kProgram}));
+      std::cout << ServerOptionsHelp(Format(msg::httpd::kIsapiUsage, {kProgram}));
       return EXIT_SUCCESS;
     }
     return Serve(line);

@@ -2,7 +2,7 @@
 // pages include it and its helpers work, here and on the objects of old browsers (Netscape 4
 // layers, handlers without addEventListener); 1x1.gif is one transparent pixel.
 //
-// Needs CHROMIUM and QS_BROWSER_NODE_MODULES as run.mjs sets them.
+// Needs CHROMIUM as run.mjs sets it.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import http from 'node:http';
@@ -11,11 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-const require = createRequire(
-  process.env.QS_BROWSER_NODE_MODULES
-    ? join(dirname(process.env.QS_BROWSER_NODE_MODULES), 'index.js')
-    : import.meta.url,
-);
+const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
 
 const clientDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..', 'client');

@@ -2,19 +2,15 @@
 // (all five scripts with their hidden fields) load without errors, and the scripts post, keep
 // the modifier keys, switch hover styles and restore scroll position and focus.
 //
-// run.mjs starts this with CHROMIUM, QS_BROWSER_PAGES and QS_BROWSER_NODE_MODULES set.
+// run.mjs starts this with CHROMIUM and QS_BROWSER_PAGES set.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
-import { dirname, join } from 'node:path';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-const require = createRequire(
-  process.env.QS_BROWSER_NODE_MODULES
-    ? join(dirname(process.env.QS_BROWSER_NODE_MODULES), 'index.js')
-    : import.meta.url,
-);
+const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
 
 const pagesDir = process.env.QS_BROWSER_PAGES;

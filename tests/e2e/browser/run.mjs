@@ -1,5 +1,6 @@
-// Runs the browser tests for ctest: finds Chromium, installs the pinned driver into the work
-// directory when it is missing, writes the test pages and runs the tests with node's runner.
+// Runs the browser tests for ctest: checks that the pinned npm packages are installed beside
+// the tests (scripts/install-deps.sh installs them; the run never fetches), finds Chromium,
+// writes the test pages into the work directory and runs the tests with node's runner.
 //
 //   node run.mjs PAGE_WRITER WORK_DIR ISAPI_HTTPD EXTENSION
 //
@@ -9,7 +10,7 @@
 // Without Chromium the tests are skipped (exit 77) unless CI is set, where that is a failure.
 // CHROMIUM names the browser binary; otherwise chromium or chromium-browser on PATH.
 import { spawnSync } from 'node:child_process';
-import { accessSync, constants, copyFileSync, existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { accessSync, constants, existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { delimiter, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -19,6 +20,27 @@ const [pageWriter, workDir, isapiHttpd, extension] = process.argv.slice(2);
 if (!pageWriter || !workDir || !isapiHttpd || !extension) {
   console.error('usage: node run.mjs PAGE_WRITER WORK_DIR ISAPI_HTTPD EXTENSION');
   process.exit(2);
+}
+
+function readJSON(path) {
+  return JSON.parse(readFileSync(path, 'utf8'));
+}
+
+// Each package of the lock file, at the version it pins, under node_modules here.
+const lock = readJSON(join(here, 'package-lock.json'));
+const notInstalled = Object.entries(lock.packages)
+  .filter(([path]) => path !== '')
+  .filter(([path, { version }]) => {
+    const manifest = join(here, path, 'package.json');
+    return !existsSync(manifest) || readJSON(manifest).version !== version;
+  })
+  .map(([path, { version }]) => `${path.slice('node_modules/'.length)} ${version}`);
+if (notInstalled.length > 0) {
+  console.error(
+    `client scripts browser test: FAILED: ${notInstalled.join(', ')} not installed in ` +
+      `${join(here, 'node_modules')}; run scripts/install-deps.sh`,
+  );
+  process.exit(1);
 }
 
 function isExecutable(path) {
@@ -58,34 +80,6 @@ if (!chromium) {
   process.exit(SKIP);
 }
 
-// The driver goes into the work directory, so the source tree stays clean and every build
-// directory has its own; it is installed again only when the pinned version changes.
-const pinned = JSON.parse(readFileSync(join(here, 'package.json'), 'utf8')).dependencies[
-  'playwright-core'
-];
-const installed = join(workDir, 'node_modules', 'playwright-core', 'package.json');
-const installedVersion = existsSync(installed)
-  ? JSON.parse(readFileSync(installed, 'utf8')).version
-  : null;
-if (installedVersion !== pinned) {
-  mkdirSync(workDir, { recursive: true });
-  for (const file of ['package.json', 'package-lock.json']) {
-    copyFileSync(join(here, file), join(workDir, file));
-  }
-  const npm = spawnSync('npm', ['ci', '--prefer-offline', '--no-audit', '--no-fund'], {
-    cwd: workDir,
-    stdio: 'inherit',
-  });
-  if (npm.status !== 0) {
-    console.error(
-      `client scripts browser test: FAILED: "npm ci" could not install playwright-core ${pinned} ` +
-        `into ${workDir} (npm exit ${npm.status ?? npm.error?.message}); it needs the npm ` +
-        'registry or an npm cache that holds the package',
-    );
-    process.exit(1);
-  }
-}
-
 const pagesDir = join(workDir, 'pages');
 mkdirSync(pagesDir, { recursive: true });
 const pages = spawnSync(pageWriter, [pagesDir], { stdio: 'inherit' });
@@ -103,7 +97,6 @@ const test = spawnSync(process.execPath, ['--test', ...tests], {
     ...process.env,
     CHROMIUM: chromium,
     QS_BROWSER_PAGES: pagesDir,
-    QS_BROWSER_NODE_MODULES: join(workDir, 'node_modules'),
     QS_ISAPI_HTTPD: isapiHttpd,
     QS_EXTENSION: extension,
     QS_CLIENT_FILES: join(here, '..', '..', '..', 'client'),

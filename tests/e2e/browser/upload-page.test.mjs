@@ -2,21 +2,16 @@
 // QuillsteadExtension.so, its page filled in and submitted by Chromium, the two files landing
 // byte for byte in a fresh storage directory, without a console error or page error on the way.
 //
-// run.mjs starts this with CHROMIUM, QS_BROWSER_NODE_MODULES, QS_ISAPI_HTTPD, QS_EXTENSION and
-// QS_CLIENT_FILES set.
+// run.mjs starts this with CHROMIUM, QS_ISAPI_HTTPD, QS_EXTENSION and QS_CLIENT_FILES set.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-const require = createRequire(
-  process.env.QS_BROWSER_NODE_MODULES
-    ? join(dirname(process.env.QS_BROWSER_NODE_MODULES), 'index.js')
-    : import.meta.url,
-);
+const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
 
 const FLAGS = [

@@ -13,9 +13,9 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/HandleStream.h"
 #include "platform/rtl/ReleasableMemory.h"
-#include "platform/web/TestWeb.h"
 #include "platform/web/WebContext.h"
 #include "platform/web/WebModuleList.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs {
 namespace {

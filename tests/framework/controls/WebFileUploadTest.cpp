@@ -12,9 +12,9 @@
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/TextForm.h"
 #include "platform/rtl/Writer.h"
-#include "platform/web/TestWeb.h"
 #include "platform/web/WebContext.h"
 #include "platform/web/WebModuleList.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "framework/intf/WebPageContent.h"
 #include "framework/pages/WebDataModule.h"
 #include "framework/pages/WebHomeDataModule.h"
-#include "platform/web/TestWeb.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs::test {
 

@@ -14,7 +14,7 @@
 #include "framework/controls/WebComponent.h"
 #include "framework/pages/WebHomeDataModule.h"
 #include "framework/pages/WebPageModule.h"
-#include "platform/web/TestWeb.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs::test {
 

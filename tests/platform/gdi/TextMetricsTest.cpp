@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/gdi/LogFont.h"
+#include "platform/gdi/Messages.h"
 #include "platform/gdi/ScreenDevice.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 namespace {
@@ -138,7 +138,7 @@ TEST(ScreenDeviceTest, ProcessWideDeviceIsCreatedOnce) {
     InitializeScreenDevice({120, ""});
     FAIL() << "a second device was accepted";
   } catch (const EInvalidOperation& e) {
-    EXPECT_EQ(e.Message(), msg::kScreenDeviceInUse);
+    EXPECT_EQ(e.Message(), msg::gdi::kScreenDeviceInUse);
   }
   EXPECT_EQ(&ScreenDevice(), &device);
 }
@@ -218,7 +218,7 @@ TEST_F(NoFontsTest, MeasuresWithFixedMetricsAndSaysSoOnce) {
     EXPECT_EQ(Width(device, Font("Arial", -20), "iiii"), Width(device, Font("Arial", -20), "WWWW"));
   }
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Occurrences(err, msg::kFixedFontMetrics), 1) << err;
+  EXPECT_EQ(Occurrences(err, msg::gdi::kFixedFontMetrics), 1) << err;
 }
 
 TEST_F(NoFontsTest, UnreadableConfigurationMeansFixedMetrics) {
@@ -229,7 +229,7 @@ TEST_F(NoFontsTest, UnreadableConfigurationMeansFixedMetrics) {
     EXPECT_EQ(device.GetTextFace(Font("MS Sans Serif", -13)), "");
   }
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Occurrences(err, msg::kFixedFontMetrics), 1) << err;
+  EXPECT_EQ(Occurrences(err, msg::gdi::kFixedFontMetrics), 1) << err;
 }
 
 }  // namespace

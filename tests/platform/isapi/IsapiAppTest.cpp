@@ -12,7 +12,6 @@
 
 #include "platform/rtl/DataModule.h"
 #include "platform/rtl/PropertyTable.h"
-#include "platform/web/TestWeb.h"
 #include "platform/web/WebAppServices.h"
 #include "platform/web/WebContext.h"
 #include "platform/web/WebExceptions.h"
@@ -23,6 +22,7 @@
 #include "platform/web/WebResponse.h"
 #include "tests/platform/isapi/FakeIsapiServer.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs::test {
 namespace {

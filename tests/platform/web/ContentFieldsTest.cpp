@@ -12,7 +12,7 @@
 #include "platform/rtl/ReleasableMemory.h"
 #include "platform/web/HTTPEncoding.h"
 #include "platform/web/HTTPFieldList.h"
-#include "platform/web/TestWeb.h"
+#include "tests/support/TestWeb.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's count of live heap bytes (its malloc bypasses mallinfo2).

@@ -6,11 +6,11 @@
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/TextForm.h"
 #include "platform/rtl/Writer.h"
-#include "platform/web/TestWeb.h"
 #include "platform/web/WebDispatcher.h"
 #include "platform/web/WebInit.h"
 #include "tests/platform/web/WebFixtures.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <latch>
 #include <thread>
 
-#include "platform/web/TestWeb.h"
 #include "platform/web/WebModuleList.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/web/TestWeb.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs {
 namespace {

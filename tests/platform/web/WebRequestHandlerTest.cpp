@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/web/TestWeb.h"
 #include "platform/web/WebContext.h"
 #include "platform/web/WebDispatcher.h"
 #include "platform/web/WebExceptions.h"
 #include "platform/web/WebInit.h"
 #include "tests/platform/web/WebFixtures.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/web/HTTPEncoding.h"
-#include "platform/web/TestWeb.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs {
 namespace {

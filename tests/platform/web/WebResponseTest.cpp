@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Streams.h"
-#include "platform/web/TestWeb.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/web/TestWeb.h"
+#include "tests/support/TestWeb.h"
 
 #include <utility>
 
