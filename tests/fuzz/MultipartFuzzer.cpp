@@ -23,7 +23,7 @@
 #include "platform/httpd/MultipartSpool.h"
 #include "platform/rtl/Streams.h"
 #include "platform/web/MultipartForm.h"
-#include "platform/web/TestWeb.h"
+#include "tests/support/TestWeb.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace qs::fuzz {

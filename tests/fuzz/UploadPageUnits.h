@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/rtl/Component.h"
-#include "platform/web/TestWeb.h"
+#include "tests/support/TestWeb.h"
 #include "platform/web/WebContext.h"
 #include "platform/web/WebModuleList.h"
 
