@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev clang-format
   libssl-dev
   libfreetype-dev libfontconfig1-dev fonts-dejavu-core
   libmicrohttpd-dev
