@@ -9,7 +9,7 @@ packages=(
   # The fuzz build: clang with its sanitizer and libFuzzer runtimes (only recommended by clang,
   # and recommendations are not installed), and llvm-symbolizer for readable crash stacks.
   clang libclang-rt-dev llvm
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev clang-format
   libssl-dev
   libfreetype-dev libfontconfig1-dev fonts-dejavu-core
   libmicrohttpd-dev

@@ -5,8 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/check-layering.sh
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 jobs=$(nproc)
-for preset in release asan; do
+# The ci- presets are the release and asan builds with warnings as errors.
+for preset in ci-release ci-asan; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

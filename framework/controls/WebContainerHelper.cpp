@@ -81,8 +81,7 @@ int TcxCustomWebContainerControlHelper::IndexOfControl(IcxWebControl* control) c
 }
 
 void TcxCustomWebContainerControlHelper::InsertChild(TComponent* child) {
-  if (auto* control = As<IcxWebControl>(child);
-      control != nullptr && IndexOfControl(control) < 0) {
+  if (auto* control = As<IcxWebControl>(child); control != nullptr && IndexOfControl(control) < 0) {
     controls_.push_back(control);
     if (As<IcxWebTabControl>(child) != nullptr) tabs_.Add(child);
     control->AssignParent(Self());
@@ -101,8 +100,7 @@ void TcxCustomWebContainerControlHelper::RemoveChild(TComponent* child) {
     // must not outlive it.
     tabs_.Remove(child);
   }
-  if (auto* container = As<IcxWebContainerControl>(child))
-    std::erase(containers_, container);
+  if (auto* container = As<IcxWebContainerControl>(child)) std::erase(containers_, container);
 }
 
 void TcxCustomWebContainerControlHelper::SetTabList(const std::vector<TComponent*>* list) {

@@ -18,8 +18,7 @@ namespace {
 // The session-aware paths of the request's application module, or nullptr.
 IcxWebAppServices* AppServicesOf(TWebContext& context) {
   auto* provider = As<IGetWebAppServices>(context.ModuleList().AppModule());
-  return provider != nullptr ? As<IcxWebAppServices>(provider->GetWebAppServices())
-                             : nullptr;
+  return provider != nullptr ? As<IcxWebAppServices>(provider->GetWebAppServices()) : nullptr;
 }
 
 }  // namespace

@@ -180,7 +180,9 @@ class VisitorIsolationTest : public ::testing::TestWithParam<std::vector<std::st
 INSTANTIATE_TEST_SUITE_P(Workers, VisitorIsolationTest,
                          ::testing::Values(std::vector<std::string>{"--workers", "1"},
                                            std::vector<std::string>{}),
-                         [](const auto& info) { return info.param.empty() ? "Pool" : "One"; });
+                         [](const auto& testCase) {
+                           return testCase.param.empty() ? "Pool" : "One";
+                         });
 
 // A value posted into the page's Values by one visitor must not reach the next one's form, where
 // the browser would post it back with the upload: here it holds a part header that passes for

@@ -189,9 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "--"s + kBoundary + "\r\nContent-Disposition: form-data; name=\"G\"; x\r\n--" +
                      kBoundary,
                  std::nullopt, ""}),
-    [](const ::testing::TestParamInfo<BodyCase>& info) {
+    [](const ::testing::TestParamInfo<BodyCase>& testCase) {
       std::string name;
-      for (const char* p = info.param.what; *p != '\0'; ++p)
+      for (const char* p = testCase.param.what; *p != '\0'; ++p)
         if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
       return name;
     });

@@ -169,13 +169,13 @@ TEST_F(ScriptProductionTest, AScriptErrorIsCarriedBackToTheWholeTemplate) {
     FAIL() << "no script error";
   } catch (const EcxScriptError& e) {
     ASSERT_EQ(e.Errors().size(), 2u);
-    const TcxWebScriptError& page = e.Errors()[0];
-    EXPECT_EQ(page.GetSourceOffset(), static_cast<int>(text.find("boom")) + 1);
-    EXPECT_EQ(page.GetLine(), 3);
-    EXPECT_EQ(page.GetPosition(), 3);
-    EXPECT_EQ(page.GetLineText(), "x boom");
-    EXPECT_EQ(page.GetDescription(), "'boom' is undefined");
-    EXPECT_EQ(page.GetCode(), 0x1391);
+    const TcxWebScriptError& pageError = e.Errors()[0];
+    EXPECT_EQ(pageError.GetSourceOffset(), static_cast<int>(text.find("boom")) + 1);
+    EXPECT_EQ(pageError.GetLine(), 3);
+    EXPECT_EQ(pageError.GetPosition(), 3);
+    EXPECT_EQ(pageError.GetLineText(), "x boom");
+    EXPECT_EQ(pageError.GetDescription(), "'boom' is undefined");
+    EXPECT_EQ(pageError.GetCode(), 0x1391);
     const TcxWebScriptError& include = e.Errors()[1];
     EXPECT_EQ(include.GetSourceOffset(), 7);
     EXPECT_EQ(include.GetLine(), 1);

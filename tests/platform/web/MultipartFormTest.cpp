@@ -274,9 +274,9 @@ TEST_P(MultipartFormBodies, EveryCutTellsTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MultipartFormBodies, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<BodyCase>& info) {
+                         [](const ::testing::TestParamInfo<BodyCase>& testCase) {
                            std::string name;
-                           for (const char* p = info.param.what; *p != '\0'; ++p)
+                           for (const char* p = testCase.param.what; *p != '\0'; ++p)
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                            return name;
                          });
