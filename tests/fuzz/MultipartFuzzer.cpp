@@ -23,8 +23,8 @@
 #include "platform/httpd/MultipartSpool.h"
 #include "platform/rtl/Streams.h"
 #include "platform/web/MultipartForm.h"
-#include "tests/support/TestWeb.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs::fuzz {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/rtl/Component.h"
-#include "tests/support/TestWeb.h"
 #include "platform/web/WebContext.h"
 #include "platform/web/WebModuleList.h"
+#include "tests/support/TestWeb.h"
 
 namespace qs::fuzz {
 
