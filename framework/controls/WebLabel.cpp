@@ -43,7 +43,9 @@ const TClassInfo& TcxCustomWebLabel::StaticClass() {
       "TcxCustomWebLabel", "cxWebStdCtrls", &TcxWebControl::StaticClass(),
       [](TPropertyTable<C>& p) {
         p.Enum("Alignment", &C::Alignment, &C::SetAlignment).Default(whalLeft);
-        p.Bool("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true);
+        // A new label does not size itself, yet forms leave AutoSize out when it is true: a
+        // label read from such a form keeps false, as designs made for it expect.
+        p.Bool("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true).Initial(false);
         p.Bool("WordWrap", &C::WordWrap, &C::SetWordWrap);
         PublishHint(p);
         PublishPopupMenu(p);
