@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -20,12 +21,28 @@ namespace {
 
 using Names = std::set<std::string>;
 
-// The post-back field names in a text: "__" and capitals, unlike every script function's name.
+bool InIdentifier(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// The post-back field names in a text: identifiers of "__" and capitals, unlike every script
+// function's name.
 Names FieldNamesIn(const std::string& text) {
-  static const std::regex field(R"(\b__[A-Z][A-Z0-9_]*\b)");
   Names names;
-  for (std::sregex_iterator it(text.begin(), text.end(), field), end; it != end; ++it)
-    names.insert(it->str());
+  for (size_t start = 0; start < text.size();) {
+    if (!InIdentifier(text[start])) {
+      ++start;
+      continue;
+    }
+    size_t end = start;
+    while (end < text.size() && InIdentifier(text[end])) ++end;
+    const std::string word = text.substr(start, end - start);
+    start = end;
+    if (word.size() < 3 || !word.starts_with("__") || !std::isupper(word[2])) continue;
+    if (std::all_of(word.begin() + 2, word.end(),
+                    [](char c) { return std::isupper(c) || std::isdigit(c) || c == '_'; }))
+      names.insert(word);
+  }
   return names;
 }
 
