@@ -25,28 +25,19 @@ namespace {
 // The caption of a label whose file could not be stored.
 constexpr const char* kNotStoredCaption = "%s was not stored";
 
-template <class C>
-C* FindTyped(TComponent& owner, const char* name) {
-  return dynamic_cast<C*>(owner.FindComponent(name));
-}
-
 }  // namespace
 
 const TClassInfo& TIt::StaticClass() {
   static const TClass<TIt> info(
       "TIt", "UploadPage", &TcxWebPageModule::StaticClass(), [](TPropertyTable<TIt>& p) {
+        p.Field("UploadButton", &TIt::UploadButton);
+        p.Field("FileUpload", &TIt::FileUpload);
+        p.Field("cxWebLabel1", &TIt::cxWebLabel1);
+        p.Field("FileUpload2", &TIt::FileUpload2);
+        p.Field("cxWebLabel2", &TIt::cxWebLabel2);
         p.Method("cxWebPageModuleActivate", &TIt::cxWebPageModuleActivate);
       });
   return info;
-}
-
-void TIt::Loaded() {
-  TcxWebPageModule::Loaded();
-  UploadButton = FindTyped<TcxWebButton>(*this, "UploadButton");
-  FileUpload = FindTyped<TcxWebFileUpload>(*this, "FileUpload");
-  cxWebLabel1 = FindTyped<TcxWebLabel>(*this, "cxWebLabel1");
-  FileUpload2 = FindTyped<TcxWebFileUpload>(*this, "FileUpload2");
-  cxWebLabel2 = FindTyped<TcxWebLabel>(*this, "cxWebLabel2");
 }
 
 void TIt::cxWebPageModuleActivate(TObject*) {

@@ -21,7 +21,7 @@ class TIt : public TcxWebPageModule {
  public:
   using TcxWebPageModule::TcxWebPageModule;
 
-  // The designed components, bound by name whenever the design has been read.
+  // The designed components: published fields, bound by name whenever the design is read.
   TcxWebButton* UploadButton = nullptr;
   TcxWebFileUpload* FileUpload = nullptr;
   TcxWebLabel* cxWebLabel1 = nullptr;
@@ -33,9 +33,6 @@ class TIt : public TcxWebPageModule {
   // goes to the application's exception handler, and the label says "<name> was not stored";
   // the other field's file is still stored.
   void cxWebPageModuleActivate(TObject* sender);
-
-  // Binds the component fields.
-  void Loaded() override;
 
  private:
   void StoreUpload(TcxWebFileUpload& upload, TcxWebLabel& label);

@@ -43,7 +43,9 @@ const TClassInfo& TcxCustomWebLabel::StaticClass() {
       "TcxCustomWebLabel", "cxWebStdCtrls", &TcxWebControl::StaticClass(),
       [](TPropertyTable<C>& p) {
         p.Enum("Alignment", &C::Alignment, &C::SetAlignment).Default(whalLeft);
-        p.Bool("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true);
+        // Deliberately apart: a new label does not size itself, yet a form leaves AutoSize out
+        // when it is true, so a label read from a form without the value keeps false.
+        p.Bool("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true).Initial(false);
         p.Bool("WordWrap", &C::WordWrap, &C::SetWordWrap);
         PublishHint(p);
         PublishPopupMenu(p);

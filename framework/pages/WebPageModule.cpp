@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "framework/intf/PostBackFields.h"
 #include "framework/intf/WebComponents.h"
 #include "framework/pages/Messages.h"
 #include "framework/pages/WebFiler.h"

@@ -43,16 +43,6 @@ class TcxWebModulePageProducer;
 // The enctype of the page form.
 QS_ENUM(TcxWebEncodingType, wetApplication, wetMultipart, wetText);
 
-// The names of the post-back fields.
-inline constexpr const char* kFormNameField = "__FORMNAME";
-inline constexpr const char* kFormStateField = "__FORMSTATE";
-inline constexpr const char* kTargetNameField = "__TARGETNAME";
-inline constexpr const char* kActionNameField = "__ACTIONNAME";
-inline constexpr const char* kShiftStateField = "__SHIFTSTATE";
-inline constexpr const char* kActiveControlNameField = "__ACTIVECONTROLNAME";
-inline constexpr const char* kLeftPosField = "__LEFTPOS";
-inline constexpr const char* kTopPosField = "__TOPPOS";
-
 class TcxCustomWebPageModule : public TcxCustomWebDataModule,
                                public IcxWebPageContent,
                                public IcxWebPageModule,

@@ -1,5 +1,6 @@
 #include "framework/pages/WebPageModuleHelpers.h"
 
+#include "framework/intf/PostBackFields.h"
 #include "framework/pages/WebModulePageProducer.h"
 #include "framework/pages/WebPageModule.h"
 #include "framework/render/HTMLTextBuilder.h"

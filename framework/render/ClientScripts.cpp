@@ -5,6 +5,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "framework/intf/PostBackFields.h"
 #include "framework/intf/WebControls.h"
 #include "framework/intf/WebPageModule.h"
 #include "framework/render/HTMLTextBuilder.h"
@@ -31,6 +32,13 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
+// A script line that names a post-back field: the field's name between the two parts.
+std::string FieldLine(std::string_view before, const char* field, std::string_view after) {
+  std::string line(before);
+  line.append(field).append(after);
+  return line;
+}
+
 // Every script text goes in indented at the script element's depth, one line break after it.
 void WriteScriptText(TcxHTMLTextBuilder& builder, std::string_view text) {
   builder.WriteText(text, true, true);
@@ -41,8 +49,8 @@ class PostBackMeta : public TcxWebScriptMeta {
   using TcxWebScriptMeta::TcxWebScriptMeta;
 
   void WriteHiddenFields(TcxHTMLTextBuilder& builder, TcxWebScriptRenderArgument) const override {
-    WriteHiddenField(builder, "__TARGETNAME", "");
-    WriteHiddenField(builder, "__ACTIONNAME", "");
+    WriteHiddenField(builder, kTargetNameField, "");
+    WriteHiddenField(builder, kActionNameField, "");
   }
 
   void WriteScript(TcxHTMLTextBuilder& builder, TcxWebScriptRenderArgument module) const override {
@@ -50,14 +58,14 @@ class PostBackMeta : public TcxWebScriptMeta {
         "function __doPostBack(eventTarget, eventArgument) {",
         "    if (AllowPostBack == false) return;",
         "    var theForm = document.%0:s;",
-        "    theForm.__TARGETNAME.value = eventTarget;",
-        "    theForm.__ACTIONNAME.value = eventArgument;",
+        FieldLine("    theForm.", kTargetNameField, ".value = eventTarget;"),
+        FieldLine("    theForm.", kActionNameField, ".value = eventArgument;"),
         "    if (navigator.appName.indexOf(\"Netscape\") != -1) {",
-        "        theForm.__LEFTPOS.value = window.pageXOffset;",
-        "        theForm.__TOPPOS.value = window.pageYOffset;",
+        FieldLine("        theForm.", kLeftPosField, ".value = window.pageXOffset;"),
+        FieldLine("        theForm.", kTopPosField, ".value = window.pageYOffset;"),
         "    } else {",
-        "        theForm.__LEFTPOS.value = document.body.scrollLeft;",
-        "        theForm.__TOPPOS.value = document.body.scrollTop;",
+        FieldLine("        theForm.", kLeftPosField, ".value = document.body.scrollLeft;"),
+        FieldLine("        theForm.", kTopPosField, ".value = document.body.scrollTop;"),
         "    }",
         "    theForm.submit();",
         "    AllowPostBack = false;",
@@ -95,7 +103,7 @@ class AdvancedPostBackMeta : public TcxWebScriptMeta {
   using TcxWebScriptMeta::TcxWebScriptMeta;
 
   void WriteHiddenFields(TcxHTMLTextBuilder& builder, TcxWebScriptRenderArgument) const override {
-    WriteHiddenField(builder, "__SHIFTSTATE", "0");
+    WriteHiddenField(builder, kShiftStateField, "0");
   }
 
   // The keys are summed as numbers: adding them to the field's text would give "012" for
@@ -103,7 +111,7 @@ class AdvancedPostBackMeta : public TcxWebScriptMeta {
   void WriteScript(TcxHTMLTextBuilder& builder, TcxWebScriptRenderArgument module) const override {
     static const std::string text = Lines({
         "function __Modifiers(e) {",
-        "    var shiftState = document.%0:s.__SHIFTSTATE;",
+        FieldLine("    var shiftState = document.%0:s.", kShiftStateField, ";"),
         "    if (typeof(e.modifiers) != \"undefined\") {",
         "        shiftState.value = e.modifiers;",
         "    } else {",
@@ -165,7 +173,7 @@ class FocusedMeta : public TcxWebScriptMeta {
         "    if (!hasTabStop) return true;",
         "    if (navigator.appName.indexOf(\"Netscape\") != -1) return false;",
         "    var srcElement = event.srcElement;",
-        "    document.%0:s.__ACTIVECONTROLNAME.value = srcElement.name;",
+        FieldLine("    document.%0:s.", kActiveControlNameField, ".value = srcElement.name;"),
         "    if (getTabStop(srcElement.name) != true) {",
         "        if (isReverseFocusing(e)) {",
         "            focusPrevElement(e);",
@@ -223,9 +231,9 @@ class InitMeta : public TcxWebScriptMeta {
   using TcxWebScriptMeta::TcxWebScriptMeta;
 
   void WriteHiddenFields(TcxHTMLTextBuilder& builder, TcxWebScriptRenderArgument) const override {
-    WriteHiddenField(builder, "__ACTIVECONTROLNAME", "");
-    WriteHiddenField(builder, "__LEFTPOS", "");
-    WriteHiddenField(builder, "__TOPPOS", "");
+    WriteHiddenField(builder, kActiveControlNameField, "");
+    WriteHiddenField(builder, kLeftPosField, "");
+    WriteHiddenField(builder, kTopPosField, "");
   }
 
   // Only component names and integers go into the text, never posted text itself.

@@ -57,4 +57,10 @@ const TClassInfo& FindClass(std::string_view name) {
   return *cls;
 }
 
+std::vector<const TClassInfo*> RegisteredClasses() {
+  Registry& r = TheRegistry();
+  std::shared_lock guard(r.lock);
+  return r.classes;
+}
+
 }  // namespace qs

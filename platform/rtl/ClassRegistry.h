@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/Object.h"
 
@@ -18,5 +19,7 @@ void UnregisterClass(const TClassInfo& cls);
 const TClassInfo* GetClass(std::string_view name);
 // The registered class of that name; raises EClassNotFound when there is none.
 const TClassInfo& FindClass(std::string_view name);
+// Every registered class, in registration order.
+std::vector<const TClassInfo*> RegisteredClasses();
 
 }  // namespace qs

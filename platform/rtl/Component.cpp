@@ -148,6 +148,10 @@ void TComponent::Insert(TComponent* component) {
 void TComponent::Remove(TComponent* component) {
   std::erase(components_, component);
   component->owner_ = nullptr;
+  // A published field never outlives its component. From ~TComponent the object's class is
+  // TComponent already, which has no fields: no destroyed member is touched.
+  for (const TFieldInfo* field : ClassType().Fields())
+    if (field->Get(this) == component) field->Set(this, nullptr);
 }
 
 void TComponent::SetDesigning(bool designing) {

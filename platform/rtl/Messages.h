@@ -32,6 +32,10 @@ inline constexpr const char* kUnknownProperty = "Property %s does not exist";
 inline constexpr const char* kInvalidPropertyValue = "Invalid property value";
 inline constexpr const char* kInvalidPropertyElement = "Invalid property element: %s";
 inline constexpr const char* kPropertyReadOnly = "Property is read-only";
+inline constexpr const char* kFieldWithoutComponent =
+    "Field %s.%s has no component of that name in the design";
+inline constexpr const char* kFieldClassMismatch =
+    "Field %s.%s is a %s, but the design's component of that name is a %s";
 inline constexpr const char* kShortStringTooLong = "Name too long for the stream: %s";
 inline constexpr const char* kAssignError = "Cannot assign a %s to a %s";
 inline constexpr const char* kInvalidCast = "Invalid class typecast";

@@ -61,7 +61,10 @@ bool TPropInfo::IsDefaultValue(const TPropValue& value) const {
 
 TClassInfo::TClassInfo(std::string name, std::string unitName, const TClassInfo* parent)
     : name_(std::move(name)), unitName_(std::move(unitName)), parent_(parent) {
-  if (parent_ != nullptr) allProperties_ = parent_->allProperties_;
+  if (parent_ != nullptr) {
+    allProperties_ = parent_->allProperties_;
+    allFields_ = parent_->allFields_;
+  }
 }
 
 bool TClassInfo::InheritsFrom(const TClassInfo* other) const {
@@ -101,6 +104,7 @@ void TClassInfo::SetConstructors(std::function<TComponent*(TComponent*)> compone
 
 void TClassInfo::FinishProperties() {
   for (const TPropInfo& p : ownProperties_) allProperties_.push_back(&p);
+  for (const TFieldInfo& f : ownFields_) allFields_.push_back(&f);
 }
 
 const TClassInfo& TObject::StaticClass() {

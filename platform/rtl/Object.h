@@ -55,6 +55,8 @@ class TClassInfo {
   const TPropInfo* FindProperty(std::string_view name) const;
   // The published method with that name (case-insensitive) of this class or a parent.
   const TMethodInfo* FindMethod(std::string_view name) const;
+  // The published fields, parent class first, each class in declaration order.
+  const std::vector<const TFieldInfo*>& Fields() const { return allFields_; }
 
   // True when the class has a component constructor.
   bool IsComponentClass() const { return static_cast<bool>(componentCtor_); }
@@ -68,9 +70,10 @@ class TClassInfo {
   // Called by the constructor of TClass<T>, while the table is built.
   std::vector<TPropInfo>& OwnProperties() { return ownProperties_; }
   std::vector<TMethodInfo>& OwnMethods() { return ownMethods_; }
+  std::vector<TFieldInfo>& OwnFields() { return ownFields_; }
   void SetConstructors(std::function<TComponent*(TComponent*)> component,
                        std::function<TCollectionItem*(TCollection*)> item);
-  // Completes the property list once the own properties are known.
+  // Completes the property and field lists once the own ones are known.
   void FinishProperties();
 
  private:
@@ -80,6 +83,8 @@ class TClassInfo {
   std::vector<TPropInfo> ownProperties_;
   std::vector<const TPropInfo*> allProperties_;
   std::vector<TMethodInfo> ownMethods_;
+  std::vector<TFieldInfo> ownFields_;
+  std::vector<const TFieldInfo*> allFields_;
   std::function<TComponent*(TComponent*)> componentCtor_;
   std::function<TCollectionItem*(TCollection*)> itemCtor_;
 };

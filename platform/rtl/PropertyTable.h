@@ -1,10 +1,12 @@
-// TClass<T>: the metaclass of class T with its table of published properties and methods.
+// TClass<T>: the metaclass of class T with its table of published properties, methods and
+// fields.
 //
 //   const TClassInfo& TLabel::StaticClass() {
 //     static const TClass<TLabel> info("TLabel", "Labels", &TComponent::StaticClass(),
 //         [](TPropertyTable<TLabel>& p) {
 //           p.String("Caption", &TLabel::Caption, &TLabel::SetCaption);
 //           p.Bool("Visible", &TLabel::visible_).Default(true);
+//           p.Bool("AutoSize", &TLabel::autoSize_).Default(true).Initial(false);  // deliberate
 //           p.Integer("Width", &TLabel::width_).NoDefault();
 //           p.Object("Font", &TLabel::Font);           // owned sub-object, streamed as Font.*
 //           p.Event("OnClick", &TLabel::onClick_);
@@ -12,6 +14,9 @@
 //         });
 //     return info;
 //   }
+//
+//   // A module's published field, set to its component Button1 whenever its design is read:
+//   [](TPropertyTable<TForm1>& p) { p.Field("Button1", &TForm1::Button1); }
 //
 // Getters are const member functions or data members; setters member functions taking the
 // value, data members, or nullptr for a read-only property. Ordinal properties have no default
@@ -79,6 +84,11 @@ class TPropertyTable {
     Ref& Default(TSet<E> value) {
       return Default(static_cast<int64_t>(value.Bits()));
     }
+    // Marks the difference between a new instance's value and the default as deliberate.
+    Ref& Initial(int64_t value) {
+      prop_.Initial = value;
+      return *this;
+    }
     Ref& NoDefault() {
       prop_.Default.reset();
       return *this;
@@ -96,8 +106,9 @@ class TPropertyTable {
     TPropInfo& prop_;
   };
 
-  explicit TPropertyTable(std::vector<TPropInfo>& props, std::vector<TMethodInfo>& methods)
-      : props_(props), methods_(methods) {}
+  TPropertyTable(std::vector<TPropInfo>& props, std::vector<TMethodInfo>& methods,
+                 std::vector<TFieldInfo>& fields)
+      : props_(props), methods_(methods), fields_(fields) {}
 
   template <class G, class S>
   Ref Integer(std::string name, G get, S set, const TIntegerInfo* type = nullptr) {
@@ -318,6 +329,19 @@ class TPropertyTable {
     return Event(std::move(name), field, field);
   }
 
+  // A published field: a member pointing at the component of that name in T's design. Reading
+  // the design fails when it has no such component or one of another class.
+  template <class C>
+  void Field(std::string name, C* T::*field) {
+    static_assert(std::is_base_of_v<TComponent, C>, "Published fields point at components");
+    fields_.push_back(
+        TFieldInfo{std::move(name), []() -> const TClassInfo& { return C::StaticClass(); },
+                   [field](const TObject* o) -> TComponent* { return Self(o).*field; },
+                   [field](TObject* o, TComponent* component) {
+                     Self(o).*field = dynamic_cast<C*>(component);
+                   }});
+  }
+
   // A published method: streams bind events to it by name.
   template <class R, class... A>
   void Method(std::string name, R (T::*method)(A...)) {
@@ -371,6 +395,7 @@ class TPropertyTable {
 
   std::vector<TPropInfo>& props_;
   std::vector<TMethodInfo>& methods_;
+  std::vector<TFieldInfo>& fields_;
 };
 
 // The metaclass of T (with Meta as the metaclass base, for classes with class-level operations).
@@ -381,7 +406,7 @@ class TClass : public Meta {
          const std::function<void(TPropertyTable<T>&)>& build = {})
       : Meta(std::move(name), std::move(unitName), parent) {
     if (build) {
-      TPropertyTable<T> table(this->OwnProperties(), this->OwnMethods());
+      TPropertyTable<T> table(this->OwnProperties(), this->OwnMethods(), this->OwnFields());
       build(table);
     }
     this->FinishProperties();

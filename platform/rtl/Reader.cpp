@@ -438,6 +438,7 @@ TComponent* TReader::ReadRoot(TComponent* root) {
     if (root->Name() != name) root->SetName(UniqueRootName(name, root));
     ReadComponentData(root);
     ResolveFixups();
+    BindFields(root);
   } catch (...) {
     Undo();
     throw;
@@ -686,6 +687,26 @@ void TReader::ReadCollection(TCollection& collection) {
   }
   collection.EndUpdate();
   LeaveNesting();
+}
+
+// Every field is checked before any is set: a read that fails frees what it created, and no
+// field may be left pointing at it.
+void TReader::BindFields(TComponent* root) {
+  const std::vector<const TFieldInfo*>& fields = root->ClassType().Fields();
+  std::vector<TComponent*> components;
+  components.reserve(fields.size());
+  for (const TFieldInfo* field : fields) {
+    TComponent* component = root->FindComponent(field->Name);
+    if (component == nullptr)
+      throw EReadError(Format(msg::kFieldWithoutComponent, {root->ClassName(), field->Name}));
+    const TClassInfo& fieldClass = field->FieldClass();
+    if (!component->InheritsFrom(fieldClass))
+      throw EReadError(
+          Format(msg::kFieldClassMismatch,
+                 {root->ClassName(), field->Name, fieldClass.ClassName(), component->ClassName()}));
+    components.push_back(component);
+  }
+  for (size_t i = 0; i < fields.size(); ++i) fields[i]->Set(root, components[i]);
 }
 
 void TReader::ResolveFixups() {

@@ -2,10 +2,13 @@
 //
 //   TReader reader(stream);
 //   reader.ReadRootComponent(module);   // sets properties, finds or creates owned components,
-//                                       // binds events, then calls Loaded on each component
+//                                       // binds events and the module's published fields, then
+//                                       // calls Loaded on each component
 //
 // Damaged input never reads past the end of the stream: it raises EReadError ("Stream read
-// error", "Invalid stream format", "Error reading %s%s%s: %s") or EClassNotFound.
+// error", "Invalid stream format", "Error reading %s%s%s: %s") or EClassNotFound. A design
+// without the component of a published field of its root, or with one of another class, raises
+// EReadError naming the field and the root's class.
 #pragma once
 
 #include <cstdint>
@@ -97,6 +100,8 @@ class TReader : public TFiler {
   Variant ReadVariant();
   void ReadCollection(TCollection& collection);
   void ResolveFixups();
+  // Points the root's published fields at its components of their names.
+  void BindFields(TComponent* root);
   [[noreturn]] void InvalidImage() const;
   void EnterNesting();
   void LeaveNesting() { --depth_; }

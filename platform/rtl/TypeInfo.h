@@ -23,6 +23,7 @@ namespace qs {
 
 class TObject;
 class TClassInfo;
+class TComponent;
 
 enum class TTypeKind {
   tkInteger,
@@ -181,6 +182,9 @@ struct TPropInfo {
   std::optional<std::type_index> EventType;
   // Ordinal default; a property without one is always written.
   std::optional<int64_t> Default;
+  // The ordinal value a new instance starts with where it deliberately differs from Default:
+  // a stream that leaves the property out leaves this value, not the default.
+  std::optional<int64_t> Initial;
   // Stored rule; empty means always stored.
   std::function<bool(const TObject*)> StoredRule;
   std::function<TPropValue(const TObject*)> Get;
@@ -195,6 +199,18 @@ struct TPropInfo {
   bool HasDefaultValue(const TObject* instance) const { return IsDefaultValue(Get(instance)); }
   // The same for a value of this property already read.
   bool IsDefaultValue(const TPropValue& value) const;
+};
+
+// A published field: a member of a module that points at the module's own component of the
+// same name. A reader sets it whenever it reads a design into the module; the component's
+// removal from the module clears it.
+struct TFieldInfo {
+  std::string Name;
+  // The class the component must be of.
+  const TClassInfo& (*FieldClass)() = nullptr;
+  std::function<TComponent*(const TObject*)> Get;
+  // Points the field at the component (nullptr clears it).
+  std::function<void(TObject*, TComponent*)> Set;
 };
 
 // A published method: its name, its signature and how to bind it to an instance.
