@@ -148,8 +148,10 @@ void TComponent::Insert(TComponent* component) {
 void TComponent::Remove(TComponent* component) {
   std::erase(components_, component);
   component->owner_ = nullptr;
-  // A published field never outlives its component. From ~TComponent the object's class is
-  // TComponent already, which has no fields: no destroyed member is touched.
+  // A published field never outlives its component. An owner being destroyed takes its fields
+  // along and leaves them alone: it may be torn down at the process's exit, after the class
+  // information is gone.
+  if (state_.Contains(csDestroying)) return;
   for (const TFieldInfo* field : ClassType().Fields())
     if (field->Get(this) == component) field->Set(this, nullptr);
 }
