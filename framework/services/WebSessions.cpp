@@ -131,18 +131,36 @@ void TcxWebSessions::EndProbation(Shard& shard, TPlace place) {
   Publish(shard);
 }
 
-// One shard locked at a time, so a start never waits here for more than one end.
-void TcxWebSessions::LimitProbation() {
+// Each start ends what it puts over the limit, the oldest first. Under a flood every start
+// would queue on the shard of the oldest session, so a start that finds that shard busy ends
+// the oldest of its own shard instead: nearly as old, the ids spread sessions evenly.
+void TcxWebSessions::LimitProbation(Shard& own) {
   for (;;) {
     const int limit = maxProbation_.load(std::memory_order_relaxed);
     if (limit == -1 || probation_.load(std::memory_order_relaxed) <= limit) return;
-    Shard* const shard = Earliest(&Shard::firstProbation).first;
-    if (shard == nullptr) return;  // none shows yet: the starts that counted them limit too
-    WriteGuard write(shard->lock);
-    if (shard->probation.empty()) continue;  // another start ended it meanwhile
-    End(*shard, shard->items.find(*shard->probation.begin()),
-        [](TcxWebSessionItem& ending) { ending.SetExpired(true); });
+    Shard* const oldest = Earliest(&Shard::firstProbation).first;
+    if (oldest == nullptr) return;  // none shows yet: the starts that counted them limit too
+    if (TryWriteGuard tried(oldest->lock); tried) {
+      EndOldestProbation(*oldest);
+      continue;
+    }
+    bool ended = false;
+    {
+      WriteGuard write(own.lock);
+      ended = EndOldestProbation(own);
+    }
+    if (!ended) {  // nothing on probation here: the oldest's shard after all, one lock at a time
+      WriteGuard wait(oldest->lock);
+      EndOldestProbation(*oldest);
+    }
   }
+}
+
+bool TcxWebSessions::EndOldestProbation(Shard& shard) {
+  if (shard.probation.empty()) return false;  // its sessions left probation meanwhile
+  End(shard, shard.items.find(*shard.probation.begin()),
+      [](TcxWebSessionItem& ending) { ending.SetExpired(true); });
+  return true;
 }
 
 void TcxWebSessions::End(Shard& shard, TPlace place,
@@ -308,7 +326,7 @@ void TcxWebSessions::StartSession(std::string& id, int timeoutMinutes,
   // One claim per thread: a session it started before is left to every thread's update.
   if (previous.shard != nullptr && OwnClaim().number != previous.number) Release(previous);
   id = std::move(started);
-  LimitProbation();
+  LimitProbation(shard);
 }
 
 bool TcxWebSessions::Terminate(const std::string& id) {
@@ -440,9 +458,12 @@ void TcxWebSessions::UpdateSessions() {
     RaiseClaimed(claim, nullptr, finished);
     RemoveFinished(finished);
   }
+  // Without handlers nothing waits for these ends: a shard another thread holds is left to a
+  // later update rather than every update queuing on it.
   for (const std::unique_ptr<Shard>& shard : shards_) {
     if (shard->firstDue.load(std::memory_order_acquire) == kNoNumber) continue;
-    WriteGuard write(shard->lock);
+    TryWriteGuard write(shard->lock);
+    if (!write) continue;
     while (!shard->due.empty()) {
       const TPlace place = shard->items.find(*shard->due.begin());
       RaiseEvents(place->second.item, nullptr);

@@ -204,7 +204,11 @@ class TcxWebSessions {
   // Takes the item off probation, if it is on it.
   void EndProbation(Shard& shard, TPlace place);
   // Ends the oldest items on probation, as time-outs do, while more than the limit are.
-  void LimitProbation();
+  // Ends probation sessions while the store has too many; own is the starting session's shard,
+  // locked by nobody on this thread.
+  void LimitProbation(Shard& own);
+  // Ends the shard's oldest probation session, locked for writing; false when it has none.
+  bool EndOldestProbation(Shard& shard);
   // Ends the active item as `end` does (expiring or terminating it) and notes that its events
   // are due.
   void End(Shard& shard, TPlace place, const std::function<void(TcxWebSessionItem&)>& end);

@@ -1,6 +1,7 @@
 #include "platform/rtl/Sync.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -92,6 +93,20 @@ void TMultiReadExclusiveWriteSynchronizer::BeginWrite() {
   Check(pthread_rwlock_wrlock(&lock_));
   writer_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   writeDepth_ = 1;
+}
+
+bool TMultiReadExclusiveWriteSynchronizer::TryBeginWrite() {
+  if (IsWriter()) {
+    ++writeDepth_;
+    return true;
+  }
+  if (HeldBy(this) != nullptr) throw EInvalidOperation(msg::kReadLockUpgrade);
+  const int result = pthread_rwlock_trywrlock(&lock_);
+  if (result == EBUSY) return false;
+  Check(result);
+  writer_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  writeDepth_ = 1;
+  return true;
 }
 
 void TMultiReadExclusiveWriteSynchronizer::EndWrite() {

@@ -41,6 +41,9 @@ class TMultiReadExclusiveWriteSynchronizer {
   // Takes the write lock; waits until no other thread reads or writes. Raises
   // EInvalidOperation when the calling thread holds a read lock but not the write lock.
   void BeginWrite();
+  // Takes the write lock as BeginWrite does when that needs no wait; false, taking nothing,
+  // while another thread reads or writes.
+  bool TryBeginWrite();
   // Releases one level of the calling thread's write lock. A writer that still holds read
   // locks taken while writing goes on reading; other writers may come first.
   void EndWrite();
@@ -83,6 +86,24 @@ class WriteGuard {
 
  private:
   TMultiReadExclusiveWriteSynchronizer& lock_;
+};
+
+// Holds the write lock for its lifetime if it was free when asked: for work that another
+// thread may as well do later.
+class TryWriteGuard {
+ public:
+  explicit TryWriteGuard(TMultiReadExclusiveWriteSynchronizer& lock)
+      : lock_(lock), held_(lock.TryBeginWrite()) {}
+  ~TryWriteGuard() {
+    if (held_) lock_.EndWrite();
+  }
+  TryWriteGuard(const TryWriteGuard&) = delete;
+  TryWriteGuard& operator=(const TryWriteGuard&) = delete;
+  explicit operator bool() const { return held_; }
+
+ private:
+  TMultiReadExclusiveWriteSynchronizer& lock_;
+  const bool held_;
 };
 
 // The process-wide component-name lock. Component streaming holds it for writing while it

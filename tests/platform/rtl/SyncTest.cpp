@@ -124,6 +124,36 @@ TEST_F(SyncTest, WriterExcludesWriter) {
   EXPECT_TRUE(writer.Finishes());
 }
 
+TEST_F(SyncTest, TryingToWriteTakesOnlyAFreeLockAndNeverWaits) {
+  auto tryWrite = [this] {
+    bool taken = false;
+    Background other([lock = lock_, &taken] {
+      TryWriteGuard write(*lock);
+      taken = static_cast<bool>(write);
+    });
+    EXPECT_TRUE(other.Finishes());
+    return taken;
+  };
+  lock_->BeginRead();
+  EXPECT_FALSE(tryWrite());
+  lock_->EndRead();
+  lock_->BeginWrite();
+  EXPECT_FALSE(tryWrite());
+  {
+    TryWriteGuard again(*lock_);  // the writer's own again
+    EXPECT_TRUE(again);
+  }
+  lock_->EndWrite();
+  EXPECT_TRUE(tryWrite());
+  auto write = std::make_unique<TryWriteGuard>(*lock_);
+  ASSERT_TRUE(*write);
+  Background reader = Reader();
+  EXPECT_TRUE(reader.StaysBlocked());
+  write.reset();
+  EXPECT_TRUE(reader.Finishes());
+  EXPECT_TRUE(tryWrite());
+}
+
 TEST_F(SyncTest, ReaderCannotUpgrade) {
   lock_->BeginRead();
   try {
