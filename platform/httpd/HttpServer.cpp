@@ -396,9 +396,6 @@ void HttpServer::Core::Start() {
       {MHD_OPTION_CONNECTION_TIMEOUT, static_cast<intptr_t>(settings_.clientTimeout.count()),
        nullptr},
   };
-  if (maxConnections > 0) {
-    options.push_back({MHD_OPTION_CONNECTION_LIMIT, maxConnections, nullptr});
-  }
   if (settings_.connectionMemoryBytes > 0) {
     options.push_back({MHD_OPTION_CONNECTION_MEMORY_LIMIT,
                        static_cast<intptr_t>(settings_.connectionMemoryBytes), nullptr});
