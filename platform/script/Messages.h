@@ -1,0 +1,32 @@
+// The script layer's message texts, in one place.
+#pragma once
+
+namespace qs::msg::script {
+
+// The texts of automation results (ResultText).
+inline constexpr const char* kUnknownName = "Unknown name";
+inline constexpr const char* kUnknownInterface = "Unknown interface";
+inline constexpr const char* kMemberNotFound = "Member not found";
+inline constexpr const char* kParamNotFound = "Parameter not found";
+inline constexpr const char* kTypeMismatch = "Type mismatch";
+inline constexpr const char* kException = "Exception occurred";
+inline constexpr const char* kOverflow = "Out of present range";
+inline constexpr const char* kBadIndex = "Invalid index";
+inline constexpr const char* kBadParamCount = "Invalid number of parameters";
+inline constexpr const char* kElementNotFound = "Element not found";
+inline constexpr const char* kNotImplemented = "Not implemented";
+inline constexpr const char* kInvalidPointer = "Invalid pointer";
+inline constexpr const char* kAborted = "Operation aborted";
+inline constexpr const char* kUnspecified = "Unspecified error";
+inline constexpr const char* kOutOfMemory =
+    "Not enough storage is available to complete this operation";
+inline constexpr const char* kInvalidArgument = "The parameter is incorrect";
+inline constexpr const char* kInvalidClassString = "Invalid class string";
+// A code without text of its own (the code in eight hexadecimal digits).
+inline constexpr const char* kUnexpectedFailure = "Unexpected failure 0x%s";
+
+// A malformed script time-out setting (the setting's text).
+inline constexpr const char* kScriptTimeoutInvalid =
+    "QUILLSTEAD_SCRIPT_TIMEOUT must be a whole number of milliseconds (or end in ms or s), not %s";
+
+}  // namespace qs::msg::script
