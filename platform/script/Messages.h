@@ -27,6 +27,6 @@ inline constexpr const char* kUnexpectedFailure = "Unexpected failure 0x%s";
 
 // A malformed script time-out setting (the setting's text).
 inline constexpr const char* kScriptTimeoutInvalid =
-    "QUILLSTEAD_SCRIPT_TIMEOUT must be a whole number of milliseconds (or end in ms or s), not %s";
+    "QUILLSTEAD_SCRIPT_TIMEOUT must be a duration such as 5s or 500ms, not %s";
 
 }  // namespace qs::msg::script
