@@ -14,6 +14,28 @@ inline constexpr const char* kPageNotIncludable = "Page %s does not support incl
 // One of "--%>", "%>", "-->", "page or file", "=", a double quote, ">".
 inline constexpr const char* kExpected = "Expected '%s'";
 
+// A second top-level parse on the same parser.
+inline constexpr const char* kParserReused = "Script parser already used";
+
+// The program lines the parser generates: the response object's name, then the item's index,
+// respectively the expression.
+inline constexpr const char* kResponseObject = "Response";
+inline constexpr const char* kWriteItemLine = "%s.WriteItem(%d)";
+inline constexpr const char* kWriteLine = "%s.Write(%s)";
+// The include types and what an include directive starts with.
+inline constexpr const char* kIncludeDirective = "include";
+inline constexpr const char* kIncludePage = "page";
+inline constexpr const char* kIncludeFile = "file";
+inline constexpr const char* kIncludeVirtual = "virtual";
+// What the syntax errors expect.
+inline constexpr const char* kCommentEnd = "--%>";
+inline constexpr const char* kBlockEnd = "%>";
+inline constexpr const char* kDirectiveEnd = "-->";
+inline constexpr const char* kIncludeType = "page or file";
+inline constexpr const char* kEquals = "=";
+inline constexpr const char* kQuote = "\"";
+inline constexpr const char* kTagEnd = ">";
+
 // The title of template parse errors on the error page.
 inline constexpr const char* kParserErrorTitle = "Server-side script parser error";
 // The engine's name and the failure code in upper-case hexadecimal.
