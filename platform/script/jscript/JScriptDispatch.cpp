@@ -325,6 +325,18 @@ duk_ret_t NamedItemGetter(duk_context* ctx) {
   return 1;
 }
 
+// Duktape.errThrow, called with every value thrown: notes the line of the throw, which is all
+// a thrown value that is no Error has to tell where it came from.
+duk_ret_t NoteThrow(duk_context* ctx) {
+  duk_inspect_callstack_entry(ctx, -2);
+  if (duk_is_object(ctx, -1) && duk_get_prop_string(ctx, -1, "lineNumber")) {
+    const double line = duk_get_number_default(ctx, -1, 0);
+    if (line >= 1 && line <= 1e9) JScriptRun::Current().SetThrownLine(static_cast<int>(line) - 1);
+  }
+  duk_set_top(ctx, 1);
+  return 1;
+}
+
 }  // namespace
 
 void PushDispatch(duk_context* ctx, const DispatchPtr& object) {
@@ -386,6 +398,10 @@ void DefineRunGlobals(duk_context* ctx) {
   duk_put_prop_string(ctx, -2, kDefaultValueKey);
   duk_pop(ctx);
   DefineEnumerator(ctx);
+  duk_get_global_string(ctx, "Duktape");
+  duk_push_c_function(ctx, Guarded<&NoteThrow>, 1);
+  duk_put_prop_string(ctx, -2, "errThrow");
+  duk_pop(ctx);
   const std::vector<std::string>& names = JScriptRun::Current().NamedItems();
   if (names.empty()) return;
   duk_push_global_object(ctx);

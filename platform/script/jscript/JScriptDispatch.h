@@ -17,8 +17,8 @@ namespace qs::jscript {
 void PushDispatch(duk_context* ctx, const DispatchPtr& object);
 // The object of a proxy of this run, or nullptr.
 IDispatch* DispatchAt(duk_context* ctx, duk_idx_t idx);
-// Defines `Enumerator` and the run's named items on the global object of ctx's fresh
-// environment.
+// Defines `Enumerator`, the run's named items and the hook that notes where values are thrown
+// on the global object of ctx's fresh environment.
 void DefineRunGlobals(duk_context* ctx);
 
 }  // namespace qs::jscript

@@ -1,10 +1,11 @@
 #include "platform/script/jscript/JScriptErrors.h"
 
-#include <cmath>
+#include <algorithm>
 #include <optional>
 
 #include "platform/rtl/Format.h"
 #include "platform/script/Messages.h"
+#include "platform/script/jscript/JScriptRun.h"
 #include "platform/script/jscript/JScriptText.h"
 
 namespace qs::jscript {
@@ -97,6 +98,7 @@ duk_ret_t Describe(duk_context* ctx, void* udata) {
   TScriptErrorInfo& info = *d.info;
   if (!duk_is_error(ctx, 0)) {
     info.Code = kThrownValueCode;
+    info.Line = std::max(JScriptRun::Current().ThrownLine(), 0);
     info.Description = FromDuktapeText(duk_safe_to_string(ctx, 0));
     return 0;
   }

@@ -47,11 +47,17 @@ class JScriptRun {
   // Drops every reference the run holds.
   void ReleaseObjects();
 
+  // The line (from 0) of the last value the program threw, as Duktape records no line for a
+  // value that is no Error; -1 before the first.
+  int ThrownLine() const { return thrownLine_; }
+  void SetThrownLine(int line) { thrownLine_ = line; }
+
  private:
   IScriptSite* site_;
   const std::vector<std::string>& namedItems_;
   std::vector<DispatchPtr> objects_;
   std::unordered_map<IDispatch*, duk_uarridx_t> indexes_;
+  int thrownLine_ = -1;
 };
 
 }  // namespace qs::jscript

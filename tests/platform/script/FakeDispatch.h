@@ -100,6 +100,15 @@ class FakeObject final : public IDispatch {
     return *this;
   }
 
+  // Drops the members, items and records, and with them references to objects (itself too).
+  void Clear() {
+    members_.clear();
+    default_ = nullptr;
+    items_.clear();
+    calls.clear();
+    puts.clear();
+  }
+
   HResult GetIDsOfNames(std::string_view name, DISPID& id) override {
     for (size_t i = 0; i < members_.size(); ++i) {
       if (SameText(members_[i].name, name)) {

@@ -30,6 +30,8 @@ TEST_F(JScriptErrorsTest, RuntimeErrorsCarryTheCodeOfTheirKind) {
       {"var v = new Array(-1);", 0x800A1398, nullptr, 0},
       {"throw 'boom';", 0x800A139E, "boom", 0},
       {"throw new Error('bad');", 0x800A139E, "bad", 0},
+      {"try { throw 1; } catch (e) {} (function () { throw {}; })();", 0x800A139E,
+       "[object Object]", 0},
   };
   for (const auto& c : cases) {
     written.clear();
@@ -42,10 +44,8 @@ TEST_F(JScriptErrorsTest, RuntimeErrorsCarryTheCodeOfTheirKind) {
     EXPECT_FALSE(error.Description.empty()) << c.statement;
     EXPECT_EQ(error.Description.find("Error: "), std::string::npos) << error.Description;
     EXPECT_EQ(error.CharPosition, c.position) << c.statement;
-    if (c.code != 0x800A139E || std::string(c.statement).find("Error") != std::string::npos) {
-      EXPECT_EQ(error.Line, 1) << c.statement;
-      EXPECT_EQ(error.LineText, c.statement);
-    }
+    EXPECT_EQ(error.Line, 1) << c.statement;
+    EXPECT_EQ(error.LineText, c.statement);
     EXPECT_EQ(written, "before") << c.statement;
   }
 }

@@ -37,7 +37,11 @@ class JScriptTest : public ::testing::Test {
     site.Add("Response", response);
     site.Add("Obj", obj);
   }
-  ~JScriptTest() override { SetScriptTimeout(std::chrono::milliseconds(5000)); }
+  ~JScriptTest() override {
+    SetScriptTimeout(std::chrono::milliseconds(5000));
+    obj->Clear();
+    response->Clear();
+  }
 
   // Runs the program in a new engine with Response and Obj as named items; what it wrote is in
   // `written`, its errors in `site.errors`.
