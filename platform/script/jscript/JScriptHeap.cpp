@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,7 +13,7 @@ namespace {
 // Compiled programs kept per heap: more than the scripts of a site's pages.
 constexpr size_t kCachedPrograms = 64;
 // The stack a native call may still need below the point where Duktape checks: its own frames,
-// error creation and ours, with room for the sanitizers' larger frames.
+// error creation and ours, with room for the sanitizers' larger frames (half of a small stack).
 constexpr size_t kStackReserve = 512 * 1024;
 // Functions get this file name, so that Duktape blames the script's line for an error raised in
 // a native member (it takes the line of the innermost function that has a file name).
@@ -24,9 +25,15 @@ constexpr const char* kProgramName = "script";
   std::abort();
 }
 
-// The lowest address the calling thread's stack may reach, found once per thread.
-const char* StackLimit() {
-  thread_local const char* limit = [] {
+struct StackBounds {
+  const char* limit = nullptr;  // where Duktape's calls stop
+  size_t reserve = 0;           // the stack left below the limit
+};
+
+// The calling thread's stack bounds, found once per thread.
+const StackBounds& ThreadStack() {
+  thread_local const StackBounds bounds = [] {
+    StackBounds b;
     pthread_attr_t attributes;
     void* base = nullptr;
     size_t size = 0;
@@ -34,9 +41,20 @@ const char* StackLimit() {
       pthread_attr_getstack(&attributes, &base, &size);
       pthread_attr_destroy(&attributes);
     }
-    return size > kStackReserve ? static_cast<const char*>(base) + kStackReserve : nullptr;
+    if (base != nullptr) {
+      b.reserve = std::min(size / 2, kStackReserve);
+      b.limit = static_cast<const char*>(base) + b.reserve;
+    }
+    return b;
   }();
-  return limit;
+  return bounds;
+}
+
+const char* StackLimit() {
+  return ThreadStack().limit;
+}
+size_t StackReserve() {
+  return ThreadStack().reserve;
 }
 
 }  // namespace
@@ -101,7 +119,12 @@ bool qs_duktape_timed_out(void* heap_udata) {
   return static_cast<qs::jscript::JScriptHeap*>(heap_udata)->CheckTimeout();
 }
 
-bool qs_duktape_stack_low() {
+bool qs_duktape_stack_low(int augmenting_error) {
   const char* limit = qs::jscript::StackLimit();
-  return limit != nullptr && static_cast<const char*>(__builtin_frame_address(0)) < limit;
+  if (limit == nullptr) return false;
+  // Error augmentation may use half the reserve, so that the error of a stack that ran low can
+  // still be made.
+  const size_t reserve = qs::jscript::StackReserve();
+  if (augmenting_error != 0) limit -= reserve / 2;
+  return static_cast<const char*>(__builtin_frame_address(0)) < limit;
 }

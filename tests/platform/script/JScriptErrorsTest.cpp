@@ -1,4 +1,7 @@
+#include <pthread.h>
+
 #include <chrono>
+#include <functional>
 
 #include "tests/platform/script/JScriptFixture.h"
 
@@ -95,6 +98,30 @@ TEST_F(JScriptErrorsTest, DeepRecursionEndsAsAScriptError) {
   std::string nested = "var x = " + std::string(20000, '[') + std::string(20000, ']') + ";";
   EXPECT_EQ(Error(nested).Source, "JScript compilation error");
   EXPECT_EQ(Output("Response.Write('fine')"), "fine");
+}
+
+// Recursion through native code on a thread with a small stack, as a server's worker may have:
+// the stack runs out before Duktape's count of native calls does.
+TEST_F(JScriptErrorsTest, DeepRecursionOnASmallStackEndsAsAScriptError) {
+  TScriptErrorInfo error;
+  std::string next;
+  std::function<void()> work = [&] {
+    error = Error("function g() { [1].forEach(g); } g();");
+    next = Output("Response.Write('fine')");
+  };
+  auto body = [](void* data) -> void* {
+    (*static_cast<std::function<void()>*>(data))();
+    return nullptr;
+  };
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attributes, body, &work), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  EXPECT_EQ(error.Code, 0x800A1398u) << error.Description;
+  EXPECT_EQ(next, "fine");
 }
 
 }  // namespace
