@@ -126,7 +126,6 @@ class TcxScriptDispImpl : public TObject, public IDispatch {
   // The wrapped object; raises EcxScriptObjectReleased when the wrapper was detached.
   TObject* LiveWrapped() const;
 
- protected:
   // The wrapped object as the served class T; raises when the wrapper was detached.
   template <class T>
   T& Object() const {
