@@ -60,7 +60,8 @@ TcxScriptDispImpl::TcxScriptDispImpl(TObject* wrapped)
     : wrapped_(wrapped), wrappedComponent_(As<TComponent>(wrapped)) {}
 
 TComponent* TcxScriptDispImpl::OwningComponent() const {
-  return parent_ != nullptr ? parent_ : wrappedComponent_;
+  // A wrapped component goes with its own removal, whichever component asked for it.
+  return wrappedComponent_ != nullptr ? wrappedComponent_ : parent_;
 }
 
 void TcxScriptDispImpl::Detach() {

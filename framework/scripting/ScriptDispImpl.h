@@ -95,8 +95,8 @@ class TcxScriptDispImpl : public TObject, public IDispatch {
   TComponent* Parent() const { return parent_; }
   void SetParent(TComponent* parent) { parent_ = parent; }
   bool WrappedIsComponent() const { return wrappedComponent_ != nullptr; }
-  // Parent, or Wrapped when it is a component, or nullptr: the factory frees the wrapper when
-  // this component is removed.
+  // Wrapped when it is a component, otherwise Parent (or nullptr): the factory frees the
+  // wrapper when this component is removed.
   TComponent* OwningComponent() const;
   // Forgets the wrapped object and the parent; every later Invoke fails. Wrappers that hold
   // more let go of it too.
