@@ -43,3 +43,17 @@ inline constexpr const char* kCannotCreateEngine =
     "Cannot create script engine: %s.\r\nError code: %x";
 
 }  // namespace qs::msg::scripting
+
+namespace qs::msg::scripting {
+
+// A script used an object whose script run ended or whose component was removed.
+inline constexpr const char* kScriptObjectReleased =
+    "The script object is no longer valid: the object it stood for was released";
+// A script member whose operation the object does not have (the member's name, and "write"
+// or "call").
+inline constexpr const char* kMemberUnsupported =
+    "The object cannot %1:s %0:s: it has no such operation";
+// An exception that carried no message of its own.
+inline constexpr const char* kUnknownException = "Unknown exception in a script object";
+
+}  // namespace qs::msg::scripting
