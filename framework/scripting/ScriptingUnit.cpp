@@ -1,6 +1,6 @@
 #include "framework/scripting/ScriptingUnit.h"
 
-#include "framework/scripting/ScriptDispFactory.h"
+#include "framework/scripting/ScriptObjectModel.h"
 #include "framework/scripting/WebScriptProducer.h"
 #include "platform/web/PageProducer.h"
 

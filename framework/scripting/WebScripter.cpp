@@ -8,6 +8,8 @@
 #include "platform/rtl/PropertyTable.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/web/WebContext.h"
+#include "platform/web/WebRequest.h"
+#include "platform/web/WebSession.h"
 
 namespace qs {
 

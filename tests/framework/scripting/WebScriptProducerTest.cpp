@@ -11,6 +11,7 @@
 #include "framework/scripting/ScriptingUnit.h"
 #include "framework/scripting/WebScriptProducer.h"
 #include "platform/rtl/Component.h"
+#include "platform/script/OleVariant.h"
 #include "platform/script/ScriptEngine.h"
 
 namespace qs {
