@@ -7,6 +7,7 @@
 #include "framework/scripting/WebContextDisp.h"
 #include "framework/scripting/WebPageModuleDisp.h"
 #include "framework/scripting/WebRequestDisp.h"
+#include "framework/scripting/WebResponseDisp.h"
 #include "framework/scripting/WebSessionDisp.h"
 #include "framework/scripting/WebSessionsDisp.h"
 
@@ -21,6 +22,7 @@ void InitializeScriptObjectModel() {
   classes.RegisterClass(TcxScriptDispStringsImpl::StaticClass());
   classes.RegisterClass(TcxScriptDispComponentImpl::StaticClass());
   classes.RegisterClass(TcxWebRequestDispImp::StaticClass());
+  classes.RegisterClass(TcxWebResponseDispImp::StaticClass());
   classes.RegisterClass(TcxWebContextDispImp::StaticClass());
   classes.RegisterClass(TcxWebSessionDispImp::StaticClass());
   classes.RegisterClass(TcxWebSessionsDispImp::StaticClass());

@@ -8,6 +8,7 @@
 
 #include "framework/controls/WebButton.h"
 #include "framework/pages/WebPageModule.h"
+#include "framework/scripting/WebScriptProducer.h"
 #include "framework/services/WebModuleFactories.h"
 #include "framework/services/WebSession.h"
 #include "framework/services/WebSessions.h"
@@ -72,6 +73,29 @@ class WebObjectsTest : public ScriptObjectModelTest {
   TWebModuleList modules{factories};
   std::unique_ptr<TWebContext> context;
 };
+
+TEST_F(WebObjectsTest, ResponseWritesTextAndItemsIntoTheProducersContent) {
+  TcxWebScriptProducer producer(
+      nullptr, nullptr, "JScript",
+      [](const std::string& name, TStrings&, std::string& replacement) {
+        replacement = "[" + name + "]";
+        return true;
+      },
+      true);
+  producer.ParseString("A<%=x%><#tag>");
+  DispatchPtr writer = ScriptDispFactory().Wrap(&producer);
+  Get(*writer, "Write", {"x="});
+  ASSERT_EQ(InvokeId(*writer, DISPID_VALUE, DISPATCH_METHOD, {12}).Code, S_OK);
+  Get(*writer, "WriteItem", {0});
+  Get(*writer, "WriteItem", {1});
+  EXPECT_EQ(producer.GetContent(), "x=12A[tag]");
+  EXPECT_EQ(Get(*writer, "Content").Text(), "x=12A[tag]");
+  Put(*writer, "Content", "new");
+  EXPECT_EQ(producer.GetContent(), "new");
+  EXPECT_EQ(InvokeName(*writer, "WriteItem", DISPATCH_METHOD, {2}).Code, DISP_E_EXCEPTION);
+  EXPECT_EQ(InvokeName(*writer, "Write", DISPATCH_METHOD).Code, DISP_E_BADPARAMCOUNT);
+  EXPECT_EQ(producer.GetContent(), "new");
+}
 
 TEST_F(WebObjectsTest, RequestFieldsAreStringListsScriptsReadAndEnumerate) {
   DispatchPtr query = GetObject(*ScriptDispFactory().Wrap(&request), "QueryFields");
