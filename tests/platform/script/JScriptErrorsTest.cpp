@@ -43,7 +43,9 @@ TEST_F(JScriptErrorsTest, RuntimeErrorsCarryTheCodeOfTheirKind) {
     const TScriptErrorInfo error = Error(program);
     EXPECT_EQ(error.Source, "JScript runtime error") << c.statement;
     EXPECT_EQ(error.Code, c.code) << c.statement;
-    if (c.description != nullptr) EXPECT_EQ(error.Description, c.description) << c.statement;
+    if (c.description != nullptr) {
+      EXPECT_EQ(error.Description, c.description) << c.statement;
+    }
     EXPECT_FALSE(error.Description.empty()) << c.statement;
     EXPECT_EQ(error.Description.find("Error: "), std::string::npos) << error.Description;
     EXPECT_EQ(error.CharPosition, c.position) << c.statement;
