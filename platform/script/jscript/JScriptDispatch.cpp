@@ -384,10 +384,12 @@ IDispatch* DispatchAt(duk_context* ctx, duk_idx_t idx) {
   IDispatch* object = JScriptRun::Current().Object(index);
   if (object == nullptr) return nullptr;
   // Only the proxy itself stands for the object (its target carries the same key).
+  const duk_idx_t top = duk_get_top(ctx);
   PushStashed(ctx, kProxiesKey);
-  duk_get_prop_index(ctx, -1, static_cast<duk_uarridx_t>(index));
-  const bool same = duk_strict_equals(ctx, -1, idx);
-  duk_pop_2(ctx);
+  const bool same = duk_is_object(ctx, -1) &&
+                    duk_get_prop_index(ctx, -1, static_cast<duk_uarridx_t>(index)) &&
+                    duk_strict_equals(ctx, -1, idx);
+  duk_set_top(ctx, top);
   return same ? object : nullptr;
 }
 

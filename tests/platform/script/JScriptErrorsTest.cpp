@@ -102,6 +102,18 @@ TEST_F(JScriptErrorsTest, DeepRecursionEndsAsAScriptError) {
   EXPECT_EQ(Output("Response.Write('fine')"), "fine");
 }
 
+TEST_F(JScriptErrorsTest, AScriptThatTakesTooMuchMemoryEndsAsAScriptError) {
+  // Half a gibibyte of text, more than a heap may hold.
+  const TScriptErrorInfo error =
+      Error("var s = 'x';\nwhile (s.length < 512 * 1024 * 1024) s += s;\nResponse.Write('done');");
+  EXPECT_EQ(error.Code, E_OUTOFMEMORY) << error.Description;
+  EXPECT_EQ(error.Description, "Not enough storage is available to complete this operation");
+  EXPECT_EQ(error.Line, 1);
+  EXPECT_EQ(written, "");
+  EXPECT_EQ(Output("var t = 'y'; for (var i = 0; i < 20; ++i) t += t; Response.Write(t.length)"),
+            "1048576");
+}
+
 // Recursion through native code on a thread with a small stack, as a server's worker may have:
 // the stack runs out before Duktape's count of native calls does.
 TEST_F(JScriptErrorsTest, DeepRecursionOnASmallStackEndsAsAScriptError) {
