@@ -1,7 +1,8 @@
 // The cost of one JScript run on a thread's kept heap: a small page script that builds a
-// 100-row table through Response.Write, with its compiled program taken from the heap's cache
-// and compiled anew every run (a text of its own each time), and an empty program for the cost
-// of the fresh global environment alone.
+// 100-row table through Response.Write and a template-sized one (200 written lines, as the
+// template parser makes of a page's text), each with its compiled program taken from the heap's
+// cache and compiled anew every run (a text of its own each time), and an empty program for the
+// cost of the fresh global environment alone.
 //
 //   jscript_run_bench [RUNS=5000] [ROUNDS=5]
 //
@@ -60,6 +61,17 @@ constexpr const char* kTableScript =
     "}\n"
     "Response.Write('</table>');\n";
 
+// 200 lines of page text and expressions, the shape of a parsed template's script.
+std::string TemplateScript() {
+  std::string script;
+  for (int line = 0; line < 200; ++line) {
+    script += "Response.Write(\"<p class=\\\"row\\\">Line " + std::to_string(line) +
+              " of the page</p>\\r\\n\");\n";
+    if (line % 10 == 0) script += "Response.Write(" + std::to_string(line) + " * 2 + 1);\n";
+  }
+  return script;
+}
+
 // A page's run: a new engine with its named items, as the script host makes one.
 void RunOnce(qs::IScriptSite& site, const std::string& program) {
   qs::HResult failure = qs::S_OK;
@@ -92,6 +104,7 @@ int main(int argc, char** argv) {
   auto response = qs::MakeDispatch<BenchResponse>();
   BenchSite site{qs::DispatchPtr(response)};
   const std::string table = kTableScript;
+  const std::string page = TemplateScript();
   const std::string empty;
 
   RunOnce(site, table);  // the thread's heap, made once
@@ -107,13 +120,24 @@ int main(int argc, char** argv) {
     response->content.clear();
     RunOnce(site, table + "// " + std::to_string(i) + "\n");
   });
+  const double pageCached = MedianMicroseconds(runs, rounds, [&](int) {
+    response->content.clear();
+    RunOnce(site, page);
+  });
+  const double pageCompiled = MedianMicroseconds(runs, rounds, [&](int i) {
+    response->content.clear();
+    RunOnce(site, page + "// " + std::to_string(i) + "\n");
+  });
   const double bare = MedianMicroseconds(runs, rounds, [&](int) { RunOnce(site, empty); });
   qs::FinalizeJScript();
 
   std::printf("%-44s %10s\n", "run (median of rounds)", "us/run");
   std::printf("%-44s %10.1f\n", "100-row table, program from the cache", cached);
   std::printf("%-44s %10.1f\n", "100-row table, compiled every run", compiled);
+  std::printf("%-44s %10.1f\n", "200-line page, program from the cache", pageCached);
+  std::printf("%-44s %10.1f\n", "200-line page, compiled every run", pageCompiled);
   std::printf("%-44s %10.1f\n", "empty program (fresh global environment)", bare);
-  std::printf("compiled / cached: %.2fx\n", compiled / cached);
+  std::printf("compiled / cached: table %.2fx, page %.2fx\n", compiled / cached,
+              pageCompiled / pageCached);
   return 0;
 }

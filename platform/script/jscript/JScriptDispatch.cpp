@@ -247,8 +247,7 @@ duk_ret_t NewEnumerator(duk_context* ctx) {
   IDispatch* collection = DispatchAt(ctx, 0);
   if (collection == nullptr) ThrowError(ctx, kNotACollectionCode, msg::script::kNotACollection);
   DispatchPtr enumerator = OpenEnumerator(ctx, *collection);
-  bool added = false;
-  duk_push_number(ctx, JScriptRun::Current().Keep(enumerator, added));
+  duk_push_number(ctx, JScriptRun::Current().Keep(enumerator));
   duk_put_prop_string(ctx, self, kEnumKey);
   Advance(ctx, self, *enumerator);
   duk_set_top(ctx, self + 1);
@@ -344,8 +343,7 @@ void PushDispatch(duk_context* ctx, const DispatchPtr& object) {
     duk_push_null(ctx);
     return;
   }
-  bool added = false;
-  const duk_uarridx_t index = JScriptRun::Current().Keep(object, added);
+  const duk_uarridx_t index = JScriptRun::Current().Keep(object);
   duk_push_global_stash(ctx);
   if (!duk_get_prop_string(ctx, -1, kProxiesKey)) {
     duk_pop(ctx);
@@ -355,11 +353,12 @@ void PushDispatch(duk_context* ctx, const DispatchPtr& object) {
   }
   duk_remove(ctx, -2);
   // [ proxies ]
-  if (!added) {
-    duk_get_prop_index(ctx, -1, index);
+  // An object the run keeps may have no proxy yet (an Enumerator's enumerator).
+  if (duk_get_prop_index(ctx, -1, index)) {
     duk_remove(ctx, -2);
     return;
   }
+  duk_pop(ctx);
   // A function target makes the proxy callable: calling it calls the default member.
   duk_push_c_function(ctx, Guarded<&CallDefault>, DUK_VARARGS);
   duk_push_number(ctx, index);
@@ -384,10 +383,12 @@ IDispatch* DispatchAt(duk_context* ctx, duk_idx_t idx) {
   IDispatch* object = JScriptRun::Current().Object(index);
   if (object == nullptr) return nullptr;
   // Only the proxy itself stands for the object (its target carries the same key).
+  const duk_idx_t top = duk_get_top(ctx);
   PushStashed(ctx, kProxiesKey);
-  duk_get_prop_index(ctx, -1, static_cast<duk_uarridx_t>(index));
-  const bool same = duk_strict_equals(ctx, -1, idx);
-  duk_pop_2(ctx);
+  const bool same = duk_is_object(ctx, -1) &&
+                    duk_get_prop_index(ctx, -1, static_cast<duk_uarridx_t>(index)) &&
+                    duk_strict_equals(ctx, -1, idx);
+  duk_set_top(ctx, top);
   return same ? object : nullptr;
 }
 

@@ -32,10 +32,11 @@ duk_ret_t RunInFreshEnvironment(duk_context* heapContext, void* udata) {
   duk_context* ctx = duk_get_context(heapContext, -1);
   jscript::DefineRunGlobals(ctx);
   if (request.heap.PushProgram(ctx, request.program) != DUK_EXEC_SUCCESS) {
-    request.error = jscript::DescribeError(ctx, -1, request.program, true, false, request.timeout);
+    request.error = jscript::DescribeError(ctx, -1, request.program,
+                                           request.heap.RunEnd(true, request.timeout));
   } else if (duk_pcall(ctx, 0) != DUK_EXEC_SUCCESS) {
-    request.error = jscript::DescribeError(ctx, -1, request.program, false, request.heap.TimedOut(),
-                                           request.timeout);
+    request.error = jscript::DescribeError(ctx, -1, request.program,
+                                           request.heap.RunEnd(false, request.timeout));
   }
   duk_pop(heapContext);
   return 0;
@@ -72,8 +73,8 @@ void JScriptEngine::Run(std::string_view program) {
     const duk_int_t failure = duk_safe_call(heap->Context(), RunInFreshEnvironment, &request, 0, 1);
     if (failure != DUK_EXEC_SUCCESS && !request.error) {
       // Setting up the run failed (out of memory): reported as the run's error.
-      request.error = jscript::DescribeError(heap->Context(), -1, program, false, heap->TimedOut(),
-                                             request.timeout);
+      request.error = jscript::DescribeError(heap->Context(), -1, program,
+                                             heap->RunEnd(false, request.timeout));
     }
     duk_pop(heap->Context());
     heap->EndRun();

@@ -10,7 +10,8 @@
 // with fresh built-ins, so nothing one run defines is seen by the next. Compiled programs are
 // kept per heap by their text. Named items are asked of the site when the program first uses
 // them. Dispatch objects appear as proxies (see JScriptDispatch.h); the engine also offers
-// JScript's `Enumerator`. A run past the script time-out is stopped with the code E_ABORT.
+// JScript's `Enumerator`. A run past the script time-out is stopped with the code E_ABORT; one
+// that would make its heap hold more than 256 MiB ends with E_OUTOFMEMORY.
 #pragma once
 
 namespace qs {

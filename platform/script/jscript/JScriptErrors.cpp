@@ -89,6 +89,7 @@ struct Description {
   bool compiling;
   TScriptErrorInfo* info;
   std::string member;
+  bool memberFailure;  // the error carries a member's result code
 };
 
 // Fills the description step by step, so that what was found stays when a step fails (a
@@ -102,8 +103,9 @@ duk_ret_t Describe(duk_context* ctx, void* udata) {
     info.Description = FromDuktapeText(duk_safe_to_string(ctx, 0));
     return 0;
   }
-  info.Code = duk_get_prop_string(ctx, 0, kCodeKey) ? static_cast<HResult>(duk_get_number(ctx, -1))
-                                                    : CodeOfErrorClass(duk_get_error_code(ctx, 0));
+  d.memberFailure = duk_get_prop_string(ctx, 0, kCodeKey);
+  info.Code = d.memberFailure ? static_cast<HResult>(duk_get_number(ctx, -1))
+                              : CodeOfErrorClass(duk_get_error_code(ctx, 0));
   if (duk_get_prop_string(ctx, 0, kMemberKey)) d.member = TextAt(ctx, -1);
   duk_pop_2(ctx);
   if (duk_get_prop_string(ctx, 0, "lineNumber")) {
@@ -142,17 +144,20 @@ void ThrowFailure(duk_context* ctx, HResult code, const TExcepInfo& error,
 }
 
 TScriptErrorInfo DescribeError(duk_context* ctx, duk_idx_t idx, std::string_view program,
-                               bool compiling, bool timedOut, std::chrono::milliseconds timeout) {
+                               const RunEnd& end) {
   TScriptErrorInfo info;
   info.Source =
-      compiling ? msg::script::kJScriptCompilationError : msg::script::kJScriptRuntimeError;
-  Description description{program, compiling, &info, {}};
+      end.compiling ? msg::script::kJScriptCompilationError : msg::script::kJScriptRuntimeError;
+  Description description{program, end.compiling, &info, {}, false};
   duk_dup(ctx, idx);
   duk_safe_call(ctx, Describe, &description, 1, 1);
   duk_pop(ctx);
-  if (timedOut) {
+  if (end.timedOut) {
     info.Code = E_ABORT;
-    info.Description = Format(msg::script::kScriptTimedOut, {timeout.count()});
+    info.Description = Format(msg::script::kScriptTimedOut, {end.timeout.count()});
+  } else if (end.outOfMemory && !description.memberFailure) {
+    info.Code = E_OUTOFMEMORY;
+    info.Description = ResultText(E_OUTOFMEMORY);
   }
   info.LineText = LineOf(program, info.Line);
   info.CharPosition =

@@ -47,9 +47,17 @@ duk_ret_t Guarded(duk_context* ctx) {
   ThrowError(ctx, DISP_E_EXCEPTION, message);
 }
 
-// What the site is told of the error value at idx: a compilation error when `compiling`, else a
-// run-time error; one past the time-out when `timedOut`.
+// What ended a run besides its error value.
+struct RunEnd {
+  bool compiling = false;    // the program did not compile
+  bool timedOut = false;     // the run went past `timeout`
+  bool outOfMemory = false;  // the heap refused memory during the run
+  std::chrono::milliseconds timeout{0};
+};
+
+// What the site is told of the error value at idx: E_ABORT for a run past its time-out,
+// E_OUTOFMEMORY for one that ran out of memory (unless a member's failure ended it).
 TScriptErrorInfo DescribeError(duk_context* ctx, duk_idx_t idx, std::string_view program,
-                               bool compiling, bool timedOut, std::chrono::milliseconds timeout);
+                               const RunEnd& end);
 
 }  // namespace qs::jscript

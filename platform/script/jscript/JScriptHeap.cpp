@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -60,13 +61,57 @@ size_t StackReserve() {
 }  // namespace
 
 JScriptHeap::JScriptHeap()
-    : ctx_(duk_create_heap(nullptr, nullptr, nullptr, this, FatalError)),
+    : ctx_(duk_create_heap(Allocate, Reallocate, Free, this, FatalError)),
       programs_(kCachedPrograms) {
   if (ctx_ == nullptr) throw std::bad_alloc();
 }
 
 JScriptHeap::~JScriptHeap() {
   duk_destroy_heap(ctx_);
+}
+
+// Each block starts with its size, for the heap's count; the header keeps Duktape's blocks
+// aligned as malloc's are.
+namespace {
+constexpr size_t kHeader = alignof(std::max_align_t);
+}
+
+void* JScriptHeap::Allocate(void* heap, duk_size_t size) {
+  JScriptHeap& self = *static_cast<JScriptHeap*>(heap);
+  size_t& allocated = self.allocated_;
+  if (size > kMemoryLimit - allocated) {
+    self.outOfMemory_ = true;
+    return nullptr;
+  }
+  auto* block = static_cast<char*>(std::malloc(kHeader + size));
+  if (block == nullptr) return nullptr;
+  *reinterpret_cast<size_t*>(block) = size;
+  allocated += size;
+  return block + kHeader;
+}
+
+void* JScriptHeap::Reallocate(void* heap, void* block, duk_size_t size) {
+  if (block == nullptr) return Allocate(heap, size);
+  JScriptHeap& self = *static_cast<JScriptHeap*>(heap);
+  size_t& allocated = self.allocated_;
+  char* start = static_cast<char*>(block) - kHeader;
+  const size_t old = *reinterpret_cast<size_t*>(start);
+  if (size > old && size - old > kMemoryLimit - allocated) {
+    self.outOfMemory_ = true;
+    return nullptr;
+  }
+  auto* moved = static_cast<char*>(std::realloc(start, kHeader + size));
+  if (moved == nullptr) return nullptr;
+  *reinterpret_cast<size_t*>(moved) = size;
+  allocated = allocated - old + size;
+  return moved + kHeader;
+}
+
+void JScriptHeap::Free(void* heap, void* block) {
+  if (block == nullptr) return;
+  char* start = static_cast<char*>(block) - kHeader;
+  static_cast<JScriptHeap*>(heap)->allocated_ -= *reinterpret_cast<size_t*>(start);
+  std::free(start);
 }
 
 JScriptHeap& JScriptHeap::ForThread() {
@@ -77,6 +122,7 @@ JScriptHeap& JScriptHeap::ForThread() {
 void JScriptHeap::StartRun(std::chrono::milliseconds timeout) {
   busy_ = true;
   timedOut_ = false;
+  outOfMemory_ = false;
   hasDeadline_ = timeout.count() > 0;
   if (hasDeadline_) deadline_ = std::chrono::steady_clock::now() + timeout;
 }

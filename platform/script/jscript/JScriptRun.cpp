@@ -22,10 +22,9 @@ JScriptRun::Scope::~Scope() {
   currentRun = outer_;
 }
 
-duk_uarridx_t JScriptRun::Keep(const DispatchPtr& object, bool& added) {
+duk_uarridx_t JScriptRun::Keep(const DispatchPtr& object) {
   const auto [found, inserted] =
       indexes_.try_emplace(object.Get(), static_cast<duk_uarridx_t>(objects_.size()));
-  added = inserted;
   if (inserted) objects_.push_back(object);
   return found->second;
 }

@@ -40,8 +40,8 @@ class JScriptRun {
   IScriptSite* Site() const { return site_; }
   const std::vector<std::string>& NamedItems() const { return namedItems_; }
 
-  // The index of the object in the table, added when new; `added` tells which.
-  duk_uarridx_t Keep(const DispatchPtr& object, bool& added);
+  // The index of the object in the table, added when new.
+  duk_uarridx_t Keep(const DispatchPtr& object);
   // The object at the index, or nullptr for an index this run did not hand out.
   IDispatch* Object(double index) const;
   // Drops every reference the run holds.

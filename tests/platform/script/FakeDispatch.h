@@ -94,6 +94,12 @@ class FakeObject final : public IDispatch {
     default_ = std::move(handler);
     return *this;
   }
+  // The enumerator DISPID_NEWENUM hands out, instead of a new one over the items.
+  FakeObject& Enumerator(DispatchPtr enumerator) {
+    enumerator_ = std::move(enumerator);
+    enumerable_ = true;
+    return *this;
+  }
   FakeObject& Items(std::vector<OleVariant> items) {
     items_ = std::move(items);
     enumerable_ = true;
@@ -105,6 +111,7 @@ class FakeObject final : public IDispatch {
     members_.clear();
     default_ = nullptr;
     items_.clear();
+    enumerator_.Reset();
     calls.clear();
     puts.clear();
   }
@@ -130,7 +137,8 @@ class FakeObject final : public IDispatch {
     HResult answer = DISP_E_MEMBERNOTFOUND;
     if (id == DISPID_NEWENUM) {
       if (!enumerable_) return DISP_E_UNKNOWNINTERFACE;
-      out = OleVariant(DispatchPtr(MakeDispatch<FakeEnumerator>(items_)));
+      out = enumerator_ ? OleVariant(enumerator_)
+                        : OleVariant(DispatchPtr(MakeDispatch<FakeEnumerator>(items_)));
       return S_OK;
     }
     if (id == DISPID_VALUE) {
@@ -156,6 +164,7 @@ class FakeObject final : public IDispatch {
   std::vector<Entry> members_;
   MemberHandler default_;
   std::vector<OleVariant> items_;
+  DispatchPtr enumerator_;
   bool enumerable_ = false;
 };
 

@@ -129,6 +129,15 @@ TEST_F(JScriptDispatchTest, EnumeratorWalksTheCollection) {
             "a;2;self;afalseundefinedtrue");
 }
 
+// The enumerator an Enumerator holds may also come back as a member's value.
+TEST_F(JScriptDispatchTest, AnEnumeratorTakenByEnumeratorIsStillAnObjectOfTheScript) {
+  const DispatchPtr enumerator(MakeDispatch<FakeEnumerator>(std::vector<OleVariant>{}));
+  obj->Enumerator(enumerator).Property("Enum", OleVariant(enumerator));
+  EXPECT_EQ(Output("var e = new Enumerator(Obj); var p = Obj.Enum; "
+                   "Response.Write(typeof p, p === Obj.Enum)"),
+            "functiontrue");
+}
+
 TEST_F(JScriptDispatchTest, EnumeratorOfWhatIsNoCollectionFails) {
   FakePtr empty = MakeDispatch<FakeObject>();
   empty->Items({});

@@ -38,25 +38,26 @@ TEST_F(JScriptEngineTest, ACachedProgramRunsInItsOwnGlobals) {
 
 TEST_F(JScriptEngineTest, TwoThreadsRunAtOnce) {
   auto worker = [](int id, std::string& out, size_t& errors) {
-    FakePtr response = MakeDispatch<FakeObject>();
-    std::string written;
-    response->Member("Write", TMemberKind::mkMethod,
-                     [&written](uint16_t, std::span<OleVariant> args, OleVariant&) {
-                       written += Shown(args[0]);
-                       return S_OK;
-                     });
-    RecordingSite site;
-    site.Add("Response", response);
+    FakePtr writer = MakeDispatch<FakeObject>();
+    std::string text;
+    writer->Member("Write", TMemberKind::mkMethod,
+                   [&text](uint16_t, std::span<OleVariant> args, OleVariant&) {
+                     text += Shown(args[0]);
+                     return S_OK;
+                   });
+    RecordingSite ownSite;
+    ownSite.Add("Response", writer);
     for (int run = 0; run < 200; ++run) {
       HResult failure = S_OK;
       auto engine = CreateScriptEngine("JScript", failure);
-      engine->SetScriptSite(&site);
+      engine->SetScriptSite(&ownSite);
       engine->AddNamedItem("Response");
       engine->Run("var t = '';\nfor (var i = 0; i < 20; ++i) t += '" + std::to_string(id) +
                   "';\nResponse.Write(t.length == 20 ? 'ok' : 'bad');");
     }
-    out = written;
-    errors = site.errors.size();
+    out = text;
+    errors = ownSite.errors.size();
+    writer->Clear();
   };
   std::string outA, outB;
   size_t errorsA = 0, errorsB = 0;

@@ -43,7 +43,9 @@ TEST_F(JScriptErrorsTest, RuntimeErrorsCarryTheCodeOfTheirKind) {
     const TScriptErrorInfo error = Error(program);
     EXPECT_EQ(error.Source, "JScript runtime error") << c.statement;
     EXPECT_EQ(error.Code, c.code) << c.statement;
-    if (c.description != nullptr) EXPECT_EQ(error.Description, c.description) << c.statement;
+    if (c.description != nullptr) {
+      EXPECT_EQ(error.Description, c.description) << c.statement;
+    }
     EXPECT_FALSE(error.Description.empty()) << c.statement;
     EXPECT_EQ(error.Description.find("Error: "), std::string::npos) << error.Description;
     EXPECT_EQ(error.CharPosition, c.position) << c.statement;
@@ -98,6 +100,18 @@ TEST_F(JScriptErrorsTest, DeepRecursionEndsAsAScriptError) {
   std::string nested = "var x = " + std::string(20000, '[') + std::string(20000, ']') + ";";
   EXPECT_EQ(Error(nested).Source, "JScript compilation error");
   EXPECT_EQ(Output("Response.Write('fine')"), "fine");
+}
+
+TEST_F(JScriptErrorsTest, AScriptThatTakesTooMuchMemoryEndsAsAScriptError) {
+  // Half a gibibyte of text, more than a heap may hold.
+  const TScriptErrorInfo error =
+      Error("var s = 'x';\nwhile (s.length < 512 * 1024 * 1024) s += s;\nResponse.Write('done');");
+  EXPECT_EQ(error.Code, E_OUTOFMEMORY) << error.Description;
+  EXPECT_EQ(error.Description, "Not enough storage is available to complete this operation");
+  EXPECT_EQ(error.Line, 1);
+  EXPECT_EQ(written, "");
+  EXPECT_EQ(Output("var t = 'y'; for (var i = 0; i < 20; ++i) t += t; Response.Write(t.length)"),
+            "1048576");
 }
 
 // Recursion through native code on a thread with a small stack, as a server's worker may have:
