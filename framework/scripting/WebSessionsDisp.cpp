@@ -1,8 +1,28 @@
 #include "framework/scripting/WebSessionsDisp.h"
 
+#include <cctype>
+
 #include "framework/services/WebSessions.h"
+#include "platform/web/WebContext.h"
+#include "platform/web/WebSession.h"
 
 namespace qs {
+namespace {
+
+// A session id is all it takes to act as its visitor, so a script (and so a page) sees only
+// the request's own in full; another visitor's keeps its braces, dashes and last four digits.
+std::string VisibleSessionID(const std::string& id) {
+  TWebContext* context = WebContext();
+  TAbstractWebSession* own = context != nullptr ? context->Session() : nullptr;
+  if (own != nullptr && own->GetSessionID() == id) return id;
+  std::string masked = id;
+  const size_t keep = masked.size() > 5 ? masked.size() - 5 : 0;
+  for (size_t i = 0; i < keep; ++i)
+    if (std::isxdigit(static_cast<unsigned char>(masked[i])) != 0) masked[i] = '*';
+  return masked;
+}
+
+}  // namespace
 
 const TcxScriptDispMeta& TcxWebSessionsDispImp::StaticClass() {
   using W = TcxWebSessionsDispImp;
@@ -33,7 +53,8 @@ const TcxScriptDispMeta& TcxWebSessionItemDispImp::StaticClass() {
         m.Read("Expired", flag,
                [](W& w) -> TPropValue { return int64_t{w.Item().Expired() ? 1 : 0}; });
         m.Read("ExpTime", time, [](W& w) -> TPropValue { return w.Item().ExpTime(); });
-        m.Read("ID", TcxScriptType::String(), [](W& w) -> TPropValue { return w.Item().ID(); });
+        m.Read("ID", TcxScriptType::String(),
+               [](W& w) -> TPropValue { return VisibleSessionID(w.Item().ID()); });
         m.Read("IsActive", flag,
                [](W& w) -> TPropValue { return int64_t{w.Item().IsActive() ? 1 : 0}; });
         m.Read("LastTouchTime", time, [](W& w) -> TPropValue { return w.Item().LastTouchTime(); });

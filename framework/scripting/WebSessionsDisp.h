@@ -2,7 +2,8 @@
 //
 // TcxWebSessionsDispImp: Count and Items(Index), the item at that position in creation order.
 // TcxWebSessionItemDispImp: Expired, ExpTime, ID, IsActive, LastTouchTime, StartTime, Status,
-// Terminated, TimeoutMinutes, all read-only. An item wrapper shows a copy of the item taken
+// Terminated, TimeoutMinutes, all read-only; ID is masked but for its last four digits unless
+// it is the request's own session. An item wrapper shows a copy of the item taken
 // under the store's lock, so it stays valid while other threads end and remove sessions.
 #pragma once
 

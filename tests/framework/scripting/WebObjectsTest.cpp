@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "framework/controls/WebButton.h"
@@ -32,11 +33,12 @@ class TTestSession : public TAbstractWebSession {
   }
   int GetTimeout() override { return timeout; }
   void SetTimeout(int minutes) override { timeout = minutes; }
-  std::string GetSessionID() override { return "{S}"; }
+  std::string GetSessionID() override { return id; }
   void Terminate() override { terminated = true; }
   void UpdateResponse(TWebResponse&) override {}
 
   std::map<std::string, Variant> values;
+  std::string id = "{S}";
   int timeout = 20;
   bool terminated = false;
 };
@@ -225,7 +227,8 @@ TEST_F(WebObjectsTest, SessionItemsAreCopiesThatOutliveTheirSessions) {
   EXPECT_EQ(Get(*sessions, "Count").IntegerPart(), 0);
   EXPECT_EQ(InvokeName(*sessions, "Items", DISPATCH_METHOD, {0}).Code, DISP_E_EXCEPTION);
 
-  EXPECT_EQ(Get(*item, "ID").Text(), id);
+  // Outside a request the id of no session is the request's own.
+  EXPECT_EQ(Get(*item, "ID").Text(), "{********-****-****-****-********" + id.substr(33));
   EXPECT_TRUE(Get(*item, "IsActive").IntegerPart() != 0);
   EXPECT_FALSE(Get(*item, "Terminated").IntegerPart() != 0);
   EXPECT_EQ(Get(*item, "TimeoutMinutes").IntegerPart(), 20);
@@ -234,6 +237,23 @@ TEST_F(WebObjectsTest, SessionItemsAreCopiesThatOutliveTheirSessions) {
   EXPECT_NEAR(Get(*item, "ExpTime").FloatPart() - Get(*item, "LastTouchTime").FloatPart(),
               20.0 / 1440, 1e-9);
   EXPECT_EQ(InvokeName(*item, "ID", DISPATCH_PROPERTYPUT, {"other"}).Code, DISP_E_UNKNOWNINTERFACE);
+}
+
+TEST_F(WebObjectsTest, OnlyTheRequestsOwnSessionIdReadsInFullFromTheStore) {
+  TcxWebSessions store(4);
+  TNoEvents events;
+  std::string mine;
+  std::string other;
+  store.StartSession(mine, 20, events);
+  store.StartSession(other, 20, events);
+  TTestSession session;
+  session.id = mine;
+  Context(&session, "It");
+  DispatchPtr sessions = ScriptDispFactory().Wrap(&store);
+  std::set<std::string> ids;
+  for (int i = 0; i < 2; ++i) ids.insert(Get(*GetObject(*sessions, "Items", {i}), "ID").Text());
+  EXPECT_EQ(ids,
+            (std::set<std::string>{mine, "{********-****-****-****-********" + other.substr(33)}));
 }
 
 TEST_F(WebObjectsTest, CreateComponentMakesARegisteredClassOnThePage) {
