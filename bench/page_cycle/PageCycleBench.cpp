@@ -21,8 +21,10 @@
 #include "app/UploadPage.h"
 #include "framework/pages/WebPageModule.h"
 #include "framework/render/RenderUnit.h"
+#include "framework/scripting/ScriptingUnit.h"
 #include "framework/services/ServicesUnit.h"
 #include "platform/rtl/AtomicFile.h"
+#include "platform/script/jscript/JScriptEngine.h"
 #include "platform/web/WebInit.h"
 #include "platform/web/WebRequestHandler.h"
 #include "tests/support/TestWeb.h"
@@ -111,15 +113,19 @@ class Application {
     fs::remove_all(storage_);
     ConfigureStorageDirectory(storage_.string());
     InitWeb();
+    InitJScript();
     InitializeServices();
     InitializeRender();
+    InitializeScripting();
     InitializeUploadPage();
     InitializeHomeDM();
   }
   ~Application() {
+    FinalizeScripting();
     FinalizeWeb();
     FinalizeServices();
     FinalizeRender();
+    FinalizeJScript();
     fs::remove_all(storage_);
   }
 

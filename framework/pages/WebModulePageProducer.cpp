@@ -31,6 +31,18 @@ void ReadDirectiveEnd(TcxParser& parser) {
   if (parser.NextToken() != '>') RaisePreParsing(msg::pages::kExpectedGreater, parser);
 }
 
+// True when some "<" is followed, after blanks, by "%": only then can the text hold a
+// directive, since the tokenizer steps over blanks between a directive's tokens.
+bool MayHoldDirective(std::string_view text) {
+  for (size_t less = text.find('<'); less != std::string_view::npos;
+       less = text.find('<', less + 1)) {
+    size_t next = less + 1;
+    while (next < text.size() && static_cast<unsigned char>(text[next]) <= ' ') ++next;
+    if (next < text.size() && text[next] == '%') return true;
+  }
+  return false;
+}
+
 // Takes the producer into its module's components while it produces without an owner.
 class TemporaryOwnership {
  public:
@@ -129,6 +141,11 @@ void TcxWebModulePageProducer::PreParse(const std::string& text) {
   blocks_.clear();
   const TEnumInfo& languages = EnumTypeInfo(TcxServerScript{});
   const auto defaultLanguage = static_cast<TcxServerScript>(languages.IndexOf(GetScriptEngine()));
+  // A text without directives is one block; finding that out needs no tokenizer.
+  if (!MayHoldDirective(text)) {
+    blocks_.push_back({text, defaultLanguage, 0});
+    return;
+  }
   TcxServerScript language = defaultLanguage;
   int start = 0;
   TStringStream stream(text);

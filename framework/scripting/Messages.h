@@ -16,6 +16,7 @@ inline constexpr const char* kExpected = "Expected '%s'";
 
 // A second top-level parse on the same parser.
 inline constexpr const char* kParserReused = "Script parser already used";
+inline constexpr const char* kProducerNotParsed = "Script producer without a parsed template";
 
 // The program lines the parser generates: the response object's name, then the item's index,
 // respectively the expression.

@@ -62,6 +62,7 @@ int TcxIncludeFiles::IndexOf(std::string_view name) const {
 }
 
 void TcxWebScriptParser::Include(const std::string& type, const std::string& name) {
+  hasIncludes_ = true;
   if (includeFiles_.IndexOf(name) >= 0)
     throw EcxWebScriptParserException(Format(msg::scripting::kRecursiveInclude, {type, name}),
                                       spekRecursiveInclude);

@@ -267,6 +267,7 @@ void TcxWebScriptParser::EmitBlock(std::string_view block, bool expression, int 
   if (IsBlankText(body)) return;
   // The offset of the script text's first character.
   offset += static_cast<int>(opening) + 1;
+  hasBlocks_ = true;
   if (expression)
     AppendScript(Format(msg::scripting::kWriteLine, {msg::scripting::kResponseObject, body}),
                  offset);

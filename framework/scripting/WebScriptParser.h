@@ -132,6 +132,10 @@ class TcxWebScriptParser {
   const std::string& Item(int index) const { return items_[index].Text; }
   TcxWebScriptItemKind ItemKind(int index) const { return items_[index].Kind; }
   const TcxLineNumberMap& LineMap() const { return lineMap_; }
+  // True when the program holds a code or expression block, not only item writes.
+  bool HasBlocks() const { return hasBlocks_; }
+  // True when the template asked for an include file or page (whether it was found or not).
+  bool HasIncludes() const { return hasIncludes_; }
 
   // Maps a program position (line and column from 1) to its source: the offset in it (from 1)
   // and its name; line and column become the source's own for an included file and stay the
@@ -174,6 +178,8 @@ class TcxWebScriptParser {
   TErrorHandler onError_;
   TIncludeStreamHandler onGetInclude_;
   bool parsed_ = false;
+  bool hasBlocks_ = false;
+  bool hasIncludes_ = false;
 };
 
 }  // namespace qs

@@ -1,6 +1,7 @@
 #include "framework/scripting/WebScriptProducer.h"
 
 #include "framework/scripting/Messages.h"
+#include "framework/scripting/ParsedTemplates.h"
 #include "framework/scripting/WebScripter.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
@@ -14,15 +15,6 @@ namespace {
 TcxWebScriptError ParseError(const TcxWebParserExcptionInfo& info) {
   return TcxWebScriptError(info.Offset, 0, static_cast<uint16_t>(info.Kind), info.Message,
                            info.FileName, 0, msg::scripting::kParserErrorTitle, "");
-}
-
-// True when the program does nothing but write the items in order: the template has no
-// script, and its items can be written without an engine.
-bool OnlyWritesItems(const TcxWebScriptParser& parser) {
-  std::string expected;
-  for (int i = 0; i < parser.ItemCount(); ++i)
-    expected += Format("Response.WriteItem(%d)\r\n", {i});
-  return expected == parser.GetScript();
 }
 
 }  // namespace
@@ -41,23 +33,52 @@ TcxWebScriptProducer::TcxWebScriptProducer(TComponent* component,
       locateFileService_(locateFileService),
       engineName_(std::move(engineName)),
       tagHandler_(std::move(tagHandler)),
-      stripParamQuotes_(stripParamQuotes) {
-  parser_.SetOnError(
-      [this](EcxWebScriptParserException& error) { errors_.push_back(ParseError(error.Info())); });
-  parser_.SetOnGetIncludeStream([this](const std::string& name) {
-    return locateFileService_ != nullptr ? locateFileService_->LocateFileStream(nullptr, name)
-                                         : THandedStream();
-  });
-}
+      stripParamQuotes_(stripParamQuotes) {}
 
 TcxWebScriptProducer::~TcxWebScriptProducer() = default;
 
+std::shared_ptr<TcxWebScriptParser> TcxWebScriptProducer::NewParser() {
+  Assert(parsed_ == nullptr, msg::scripting::kParserReused);
+  auto parser = std::make_shared<TcxWebScriptParser>();
+  parser->SetOnError(
+      [this](EcxWebScriptParserException& error) { errors_.push_back(ParseError(error.Info())); });
+  parser->SetOnGetIncludeStream([this](const std::string& name) {
+    return locateFileService_ != nullptr ? locateFileService_->LocateFileStream(nullptr, name)
+                                         : THandedStream();
+  });
+  return parser;
+}
+
+void TcxWebScriptProducer::Adopt(std::shared_ptr<TcxWebScriptParser> parser,
+                                 const std::string_view* text) {
+  parser->SetOnError({});
+  parser->SetOnGetIncludeStream({});
+  if (text != nullptr && errors_.empty() && !parser->HasIncludes())
+    KeepParsedTemplate(*text, parser);
+  parsed_ = std::move(parser);
+}
+
+const TcxWebScriptParser& TcxWebScriptProducer::Parsed() const {
+  Assert(parsed_ != nullptr, msg::scripting::kProducerNotParsed);
+  return *parsed_;
+}
+
 void TcxWebScriptProducer::ParseStream(THandedStream stream) {
-  parser_.ParseStream(*stream);
+  std::shared_ptr<TcxWebScriptParser> parser = NewParser();
+  parser->ParseStream(*stream);
+  Adopt(std::move(parser), nullptr);
 }
 
 void TcxWebScriptProducer::ParseString(std::string_view text) {
-  parser_.ParseString(text);
+  if (parsed_ == nullptr) {
+    if (std::shared_ptr<const TcxWebScriptParser> kept = FindParsedTemplate(text)) {
+      parsed_ = std::move(kept);
+      return;
+    }
+  }
+  std::shared_ptr<TcxWebScriptParser> parser = NewParser();
+  parser->ParseString(text);
+  Adopt(std::move(parser), &text);
 }
 
 std::string TcxWebScriptProducer::ExpandTag(const std::string& text) const {
@@ -66,20 +87,22 @@ std::string TcxWebScriptProducer::ExpandTag(const std::string& text) const {
 }
 
 std::string TcxWebScriptProducer::Execute() {
-  if (errors_.empty() && OnlyWritesItems(parser_)) {
-    for (int i = 0; i < parser_.ItemCount(); ++i) WriteItem(i);
+  const TcxWebScriptParser& parsed = Parsed();
+  // A program that only writes the items in order needs no engine.
+  if (errors_.empty() && !parsed.HasBlocks()) {
+    for (int i = 0; i < parsed.ItemCount(); ++i) WriteItem(i);
     return output_;
   }
   scripter_ = std::make_unique<TcxWebScripter>(*this);
   scripter_->SetScriptEngine(engineName_);
-  scripter_->Execute(parser_.GetScript());
+  scripter_->Execute(parsed.GetScript());
   if (errors_.empty()) {
     for (const TcxScriptError& report : scripter_->Errors()) {
       int line = report.Line + 1;
       int position = report.CharPosition + 1;
       int sourceOffset = 0;
       std::string sourceName;
-      parser_.TranslatePosition(line, position, sourceOffset, sourceName);
+      parsed.TranslatePosition(line, position, sourceOffset, sourceName);
       errors_.emplace_back(sourceOffset, position, static_cast<uint16_t>(report.Code & 0xFFFF),
                            report.Description, std::move(sourceName), line, report.Source,
                            report.LineText);
@@ -92,12 +115,13 @@ std::string TcxWebScriptProducer::Execute() {
 }
 
 void TcxWebScriptProducer::WriteItem(int index) {
-  if (index < 0 || index >= parser_.ItemCount())
+  const TcxWebScriptParser& parsed = Parsed();
+  if (index < 0 || index >= parsed.ItemCount())
     throw EListError(Format(msg::kListIndexError, {index}));
-  if (parser_.ItemKind(index) == sikTransparentTag)
-    Write(ExpandTag(parser_.Item(index)));
+  if (parsed.ItemKind(index) == sikTransparentTag)
+    Write(ExpandTag(parsed.Item(index)));
   else
-    Write(parser_.Item(index));
+    Write(parsed.Item(index));
 }
 
 }  // namespace qs

@@ -39,12 +39,14 @@ class TcxWebScriptProducer : public TObject {
   // The errors collected so far: parse errors, then (after Execute) the engine's.
   const std::vector<TcxWebScriptError>& GetErrors() const { return errors_; }
   // The parser's items.
-  const std::string& GetItem(int index) const { return parser_.Item(index); }
-  int GetItemCount() const { return parser_.ItemCount(); }
-  const TcxWebScriptParser& Parser() const { return parser_; }
+  const std::string& GetItem(int index) const { return Parsed().Item(index); }
+  int GetItemCount() const { return Parsed().ItemCount(); }
 
-  // Parses the template; a handed stream that is owned is freed afterwards, also on failure.
+  // Parses the template (once: a second parse raises EAssertionFailed); a handed stream that
+  // is owned is freed afterwards, also on failure.
   void ParseStream(THandedStream stream);
+  // Parses the template text, or takes its kept parse when the text was parsed before and
+  // included nothing.
   void ParseString(std::string_view text);
   // The text with its transparent tags replaced by the tag handler.
   std::string ExpandTag(const std::string& text) const;
@@ -64,9 +66,15 @@ class TcxWebScriptProducer : public TObject {
   TComponent* component_;
   ILocateFileService* locateFileService_;
   std::string engineName_;
+  // A parser whose errors and include files go to this producer.
+  std::shared_ptr<TcxWebScriptParser> NewParser();
+  // Takes the parse; one of `text` that included nothing and had no error is kept for others.
+  void Adopt(std::shared_ptr<TcxWebScriptParser> parser, const std::string_view* text);
+  const TcxWebScriptParser& Parsed() const;
+
   TTagReplacer tagHandler_;
   bool stripParamQuotes_;
-  TcxWebScriptParser parser_;
+  std::shared_ptr<const TcxWebScriptParser> parsed_;
   std::string output_;
   std::vector<TcxWebScriptError> errors_;
   std::unique_ptr<TcxWebScripter> scripter_;
