@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "framework/scripting/ScriptingUnit.h"
 #include "framework/scripting/WebScriptProducer.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Streams.h"
 #include "platform/script/OleVariant.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/web/LocateFile.h"
 
 namespace qs {
 namespace {
@@ -35,6 +38,17 @@ class FakeEngine : public IScriptEngine {
   std::vector<std::string> names_;
 };
 
+// Include files from memory, as the producer's dispatcher would find them.
+class TMemoryFiles : public ILocateFileService {
+ public:
+  THandedStream LocateFileStream(TComponent*, const std::string& fileName) override {
+    auto file = files.find(fileName);
+    if (file == files.end()) return {};
+    return THandedStream::Owned(std::make_unique<TStringStream>(file->second));
+  }
+  std::map<std::string, std::string> files;
+};
+
 class WebScriptProducerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,7 +68,7 @@ class WebScriptProducerTest : public ::testing::Test {
   std::string Run(std::string_view text, TComponent* component = nullptr,
                   std::string engine = "Fake") {
     TcxWebScriptProducer producer(
-        component, nullptr, std::move(engine),
+        component, &files_, std::move(engine),
         [](const std::string& name, TStrings&, std::string& replacement) {
           replacement = "[" + name + "]";
           return true;
@@ -75,6 +89,7 @@ class WebScriptProducerTest : public ::testing::Test {
     return {};
   }
 
+  TMemoryFiles files_;
   FakeRun run_ = [](IScriptSite&, const std::vector<std::string>&, std::string_view) {};
   int engines_ = 0;
 };
@@ -173,6 +188,17 @@ TEST_F(WebScriptProducerTest, ParseErrorsHideTheEnginesErrors) {
   EXPECT_EQ(errors[0].GetCode(), 6);
   EXPECT_EQ(errors[0].GetDescription(), "Expected '%>'");
   EXPECT_EQ(errors[0].GetLine(), 0);
+}
+
+TEST_F(WebScriptProducerTest, ATemplateParsedBeforeRunsAgainWithItsIncludesReadAnewAndItsErrors) {
+  files_.files["part.inc"] = "first";
+  const std::string withInclude = "<p><!--#include file=\"part.inc\" --></p>";
+  EXPECT_EQ(Run(withInclude), "<p>first</p>");
+  files_.files["part.inc"] = "second";
+  EXPECT_EQ(Run(withInclude), "<p>second</p>");
+  for (int run = 0; run < 2; ++run)
+    EXPECT_EQ(Errors("<p><% never closed").size(), 1u) << "run " << run;
+  for (int run = 0; run < 2; ++run) EXPECT_EQ(Run("<p><#Tag></p>"), "<p>[Tag]</p>");
 }
 
 }  // namespace
