@@ -71,6 +71,7 @@ upload_rows() { [[ $rows =~ [1-5] ]]; }
 (( script_rows <= 1000 )) || die "BENCH_SCRIPT_ROWS must be at most 1000, not $script_rows"
 # A row per query field, then the rows, each with a text that needs escaping.
 script_path="/quillstead/Table?rows=$script_rows&text=Fish+%26+Chips+%3Cfried%3E"
+script_row_text='Fish &amp; Chips &lt;fried&gt;'
 largest_upload_mib=$(( big_upload_mib > upload_mib ? big_upload_mib : upload_mib ))
 # An ISAPI extension learns a body's length as 32 bits.
 (( largest_upload_mib < 4095 )) || die "upload sizes must stay below 4095 MiB, not $largest_upload_mib"
@@ -224,8 +225,8 @@ start_script_servers() {
     -o "$work/script.html" -w '%{http_code} %{size_download}\n' \
     "${server_origins[QUILL_SCRIPT]}$script_path") || die "fetching the script page failed"
   [[ $status == 200 ]] || { cat "$work/script.html" >&2; die "the script page answered $status"; }
-  (( $(grep -c '^<tr><td>[0-9]*</td><td>Fish &amp; Chips &lt;fried&gt;</td></tr>$' \
-    "$work/script.html") == script_rows )) ||
+  (( $(grep -c "^<tr><td>[0-9]*</td><td>$script_row_text</td></tr>\$" "$work/script.html") ==
+    script_rows )) ||
     { cat "$work/script.html" >&2; die "the script page has not the $script_rows rows asked for"; }
   cookies[QUILL_SCRIPT]=$(session_cookie "$work/script.headers")
   [[ -n ${cookies[QUILL_SCRIPT]} ]] || die "the script page set no session cookie"
@@ -348,6 +349,18 @@ get_run() {
   echo "$rps $errors"
 }
 
+# GETs of the script page by many clients at once from server i, the session cookie reused;
+# prints "pages_per_second errors", counting every answer without the page's last row.
+script_run() {
+  local i=$1 seconds=$2 report=$work/wrk.report rps errors
+  BENCH_EXPECT="<tr><td>$script_rows</td><td>$script_row_text</td></tr>" \
+    run_wrk "$seconds" "$get_connections" "$report" -s "$bench/script/expect.lua" \
+    -H "Cookie: ${cookies[$i]}" "${server_origins[$i]}${server_get_paths[$i]}"
+  check_alive "$i"
+  read -r rps errors _ < <(parse_wrk "$report")
+  echo "$rps $errors"
+}
+
 single_upload_servers=("$QUILL" "$NGINX" "$EXPRESS" "$CLUSTER")
 small_upload_servers=("$QUILL" "$NGINX" "$EXPRESS" "$CLUSTER")
 (( ${#no_sync[@]} == 0 )) || small_upload_servers=("$QUILL" "$QUILL_NO_SYNC" "$NGINX" "$EXPRESS" "$CLUSTER")
@@ -383,6 +396,8 @@ warm_get_reused() { get_run "$1" "$warmup" yes; }
 warm_get_new() { get_run "$1" "$warmup" no; }
 get_reused() { get_run "$1" "$duration" yes; }
 get_new() { get_run "$1" "$duration" no; }
+warm_script() { script_run "$1" "$warmup"; }
+script_row() { script_run "$1" "$duration"; }
 
 big_skipped=
 if wanted 1; then
@@ -407,7 +422,7 @@ if wanted 3; then measure_row 3 warm_small "${small_upload_servers[@]}" -- small
 if wanted 4; then measure_row 4 warm_get_reused "${get_servers[@]}" -- get_reused; fi
 # Last: every request of this row leaves a session behind in isapi-httpd.
 if wanted 5; then measure_row 5 warm_get_new "${get_servers[@]}" -- get_new; fi
-if wanted 6; then measure_row 6 warm_get_reused "${script_servers[@]}" -- get_reused; fi
+if wanted 6; then measure_row 6 warm_script "${script_servers[@]}" -- script_row; fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # --- report -------------------------------------------------------------------------------------

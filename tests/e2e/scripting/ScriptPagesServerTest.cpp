@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/httpd/ServerProcess.h"
@@ -177,6 +178,30 @@ TEST_F(ScriptPagesServerTest, AnUndefinedFunctionGivesTheScriptErrorTable) {
   EXPECT_EQ(error.title, "JScript runtime error");
   EXPECT_NE(error.description.find("undefinedFunction"), std::string::npos) << response.body;
   EXPECT_NE(error.lineText.find("undefinedFunction(before);"), std::string::npos) << response.body;
+}
+
+// Many visitors at once, on the server's default pool of extension workers: each page holds its
+// own rows, whatever ran beside it.
+TEST(ScriptPagesConcurrencyTest, VisitorsAtOnceEachGetTheirOwnRows) {
+  ServerProcess server({"--poll-threads", "4", "--client-files", ""});
+  const uint16_t port = server.WaitUntilListening();
+  ASSERT_NE(port, 0) << server.Output();
+  constexpr int kVisitors = 8, kPages = 20, kRows = 50;
+  std::vector<std::thread> visitors;
+  for (int v = 0; v < kVisitors; ++v) {
+    visitors.emplace_back([port, v] {
+      const std::string text = "visitor" + std::to_string(v);
+      for (int page = 0; page < kPages; ++page) {
+        TestResponse response = Fetch(
+            port, GetRequest("/quillstead/Table?rows=" + std::to_string(kRows) + "&text=" + text));
+        const std::string rows = Between(response.body, "<table id=\"rows\">\n", "</table>");
+        EXPECT_EQ(Count(rows, "</td><td>" + text + "</td></tr>"), size_t{kRows}) << response.body;
+        EXPECT_EQ(Count(response.body, "visitor"), size_t{kRows + 1}) << response.body;
+      }
+    });
+  }
+  for (std::thread& visitor : visitors) visitor.join();
+  ExpectCleanStop(server);
 }
 
 // A script that never ends is stopped at the time-out, and the server goes on serving.
