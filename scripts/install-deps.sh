@@ -13,6 +13,8 @@ packages=(
   libssl-dev
   libfreetype-dev libfontconfig1-dev fonts-dejavu-core
   libmicrohttpd-dev
+  # The JavaScript engine is built from the source this package ships.
+  duktape-dev
   chromium
   curl
 )

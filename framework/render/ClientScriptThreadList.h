@@ -5,6 +5,7 @@
 //
 //   TcxMultiThreadList<TcxWebScriptFactory> factories;
 //   factories.Current().ClearScripts();   // this thread's factory, made on first use
+//   factories.TakeCurrent();              // this thread's factory, to free
 //   factories.Clear();                    // at unload: every thread's entry is freed
 #pragma once
 
@@ -25,6 +26,16 @@ class TcxMultiThreadList {
     std::unique_ptr<T>& entry = entries_[std::this_thread::get_id()];
     if (entry == nullptr) entry = std::make_unique<T>();
     return *entry;
+  }
+  // Takes the calling thread's entry out of the list (nullptr when it has none), so that the
+  // caller frees it outside the lock; the thread's next Current() makes a new one.
+  std::unique_ptr<T> TakeCurrent() {
+    std::lock_guard lock(mutex_);
+    auto entry = entries_.find(std::this_thread::get_id());
+    if (entry == entries_.end()) return nullptr;
+    std::unique_ptr<T> taken = std::move(entry->second);
+    entries_.erase(entry);
+    return taken;
   }
   // Frees every thread's entry; references handed out before are no longer valid.
   void Clear() {

@@ -5,16 +5,18 @@
 //   TcxWebScriptParser parser;
 //   parser.SetOnError([&](EcxWebScriptParserException& e) { errors.push_back(e.Info()); });
 //   parser.ParseString("A<%=x%>B");
-//   parser.GetScript();   //
-//   "Response.WriteItem(0)\r\nResponse.Write(x)\r\nResponse.WriteItem(1)\r\n" parser.ItemCount();
-//   // 2: "A" and "B", both literal text
+//   parser.GetScript();
+//   // "Response.WriteItem(0)\r\nResponse.Write(x)\r\nResponse.WriteItem(1)\r\n"
+//   parser.ItemCount();   // 2: "A" and "B", both literal text
 //
 // Template syntax: <% code %>, <%= expression %>, <%-- comment --%>,
 // <!--#include file|page|virtual="name" --> and the transparent "<#" tags, which stay items
 // for the page producer's tag replacement.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,10 +59,11 @@ class EcxWebScriptParserException : public Exception {
   TcxWebParserExcptionInfo info_;
 };
 
-// One source being parsed: its name (empty for the top-level template) and its whole text.
+// One source being parsed: its name (empty for the top-level template) and its whole text,
+// shared with the line map entries that point into it.
 struct TcxIncludeFile {
   std::string Name;
-  std::string Content;
+  std::shared_ptr<const std::string> Content;
 };
 
 // The stack of the sources being parsed, the innermost last.
@@ -71,7 +74,7 @@ class TcxIncludeFiles {
   void Pop();
   bool Empty() const { return files_.empty(); }
   const std::string& TopName() const;
-  const std::string& TopContent() const;
+  const std::shared_ptr<const std::string>& TopContent() const;
   // The position of the source of that name (letter case ignored), or -1.
   int IndexOf(std::string_view name) const;
   void Clear() { files_.clear(); }
@@ -89,7 +92,7 @@ struct TcxLineNumbers {
   int ScriptColumn = 0;
   // The source: its name (empty for the top-level template) and its text.
   std::string FileName;
-  std::string SourceText;
+  std::shared_ptr<const std::string> SourceText;
 };
 
 class TcxLineNumberMap {
@@ -132,7 +135,8 @@ class TcxWebScriptParser {
 
   // Maps a program position (line and column from 1) to its source: the offset in it (from 1)
   // and its name; line and column become the source's own for an included file and stay the
-  // program's for the top-level template.
+  // program's for the top-level template. A line outside the program keeps line, column and
+  // file name. Lines end at CR LF, LF or a lone CR, in the program and the sources alike.
   void TranslatePosition(int& line, int& column, int& sourceOffset, std::string& fileName) const;
 
  private:
@@ -140,13 +144,36 @@ class TcxWebScriptParser {
     std::string Text;
     TcxWebScriptItemKind Kind;
   };
+  // What one pass over one source keeps between its constructs.
+  struct Pass;
+
+  // Parses the source on top of the include stack.
+  void ParseTop();
+  void ReadScriptBlock(Pass& pass, int64_t tagLength, int tagOffset);
+  void ReadDirective(Pass& pass, int64_t tagLength, int tagOffset);
+  void ReadTransparentTag(Pass& pass, int64_t tagLength, int tagOffset);
+  // Parses the include file or page in place, between the items around its directive.
+  void Include(const std::string& type, const std::string& name);
+  THandedStream IncludedPage(const std::string& name) const;
+  THandedStream IncludedFile(const std::string& name) const;
+  // Hands the exception being handled to OnError; assertion failures go on.
+  void ReportError(const Pass& pass);
+  // A literal piece: its text follows what a failed construct left over.
+  void EmitLiteral(Pass& pass, std::string_view text, int offset);
+  void AddItem(std::string text, TcxWebScriptItemKind kind, int offset);
+  void EmitBlock(std::string_view block, bool expression, int offset);
+  // Appends a line of the program and its line map entry.
+  void AppendScript(std::string_view text, int offset);
+
   std::vector<ParsedItem> items_;
   std::string script_;
+  // The program line the next appended text starts on.
+  int scriptLine_ = 1;
   TcxLineNumberMap lineMap_;
   TcxIncludeFiles includeFiles_;
   TErrorHandler onError_;
   TIncludeStreamHandler onGetInclude_;
-  const TStream* mainStream_ = nullptr;
+  bool parsed_ = false;
 };
 
 }  // namespace qs

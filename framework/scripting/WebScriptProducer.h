@@ -3,7 +3,7 @@
 // through a TcxWebScripter, collects what the program writes and turns every parse or run-time
 // error into a TcxWebScriptError that names its place in the template.
 //
-//   TcxWebScriptProducer producer(pageModule, locator, "JScript", tags, pageProducer, true);
+//   TcxWebScriptProducer producer(pageModule, locator, "JScript", tags, true);
 //   producer.ParseString("<% for (var i = 0; i < 3; i++) { %>row<% } %>");
 //   std::string page = producer.Execute();   // "rowrowrow"; raises EcxScriptError on errors
 //
@@ -29,11 +29,10 @@ class TcxWebScriptProducer : public TObject {
   QS_CLASS(TcxWebScriptProducer)
  public:
   // The producer for the component (the page module, or nullptr), the include-file service
-  // (may be nullptr), the engine's name, the handler that expands transparent tags, the page
-  // producer whose tags they are and its strip-quotes setting.
+  // (may be nullptr), the engine's name, the handler that expands transparent tags (the page
+  // producer's) and that producer's strip-quotes setting.
   TcxWebScriptProducer(TComponent* component, ILocateFileService* locateFileService,
-                       std::string engineName, TTagReplacer tagHandler,
-                       TBasePageProducer* pageProducer, bool stripParamQuotes);
+                       std::string engineName, TTagReplacer tagHandler, bool stripParamQuotes);
   ~TcxWebScriptProducer() override;
 
   TComponent* GetComponent() const { return component_; }
@@ -66,7 +65,6 @@ class TcxWebScriptProducer : public TObject {
   ILocateFileService* locateFileService_;
   std::string engineName_;
   TTagReplacer tagHandler_;
-  TBasePageProducer* pageProducer_;
   bool stripParamQuotes_;
   TcxWebScriptParser parser_;
   std::string output_;

@@ -8,6 +8,7 @@
 #include "framework/services/Messages.h"
 #include "framework/services/SessionID.h"
 #include "platform/rtl/ListIndex.h"
+#include "platform/rtl/PropertyTable.h"
 
 namespace qs {
 
@@ -23,6 +24,12 @@ uint64_t NextStoreSerial() {
 }  // namespace
 
 thread_local TcxWebSessions::Claim TcxWebSessions::claim_;
+
+const TClassInfo& TcxWebSessions::StaticClass() {
+  static const TClass<TcxWebSessions> info("TcxWebSessions", "cxWebSessions",
+                                           &TObject::StaticClass());
+  return info;
+}
 
 TcxWebSessions::TcxWebSessions(int shards) : clock_(Now), serial_(NextStoreSerial()) {
   for (int i = 0; i < std::max(shards, 1); ++i) {

@@ -50,6 +50,7 @@
 #include "framework/intf/SessionsService.h"
 #include "framework/services/WebSessionItem.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Object.h"
 #include "platform/rtl/Sync.h"
 #include "platform/rtl/Variant.h"
 
@@ -58,7 +59,9 @@ namespace qs {
 // A session could not be started, or a request without a usable session used its session.
 QS_DECLARE_EXCEPTION(EcxWebSessionsException, Exception);
 
-class TcxWebSessions {
+class TcxWebSessions : public TObject {
+  QS_CLASS(TcxWebSessions)
+
  public:
   // The store's source of the current time (local wall-clock days).
   using TClock = std::function<TDateTime()>;

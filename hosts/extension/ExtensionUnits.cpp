@@ -7,6 +7,7 @@
 
 #include "framework/pages/StateSignature.h"
 #include "framework/render/RenderUnit.h"
+#include "framework/scripting/ScriptingUnit.h"
 #include "framework/services/ServicesUnit.h"
 #include "hosts/extension/ApplicationUnits.h"
 #include "hosts/extension/Messages.h"
@@ -16,6 +17,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/OperatorLog.h"
+#include "platform/script/ScriptEngine.h"
+#include "platform/script/jscript/JScriptEngine.h"
 #include "platform/web/WebInit.h"
 
 namespace qs {
@@ -38,8 +41,10 @@ struct StaticsWatch {
 // may still reach exists; then the units in the reverse order of their initialisation.
 void FinalizeUnits() noexcept {
   FinalizeISAPI();
+  FinalizeScripting();
   FinalizeServices();
   FinalizeRender();
+  FinalizeJScript();
   FinalizeWeb();
 }
 
@@ -53,6 +58,7 @@ void CheckSettings() {
     throw EFCreateError(Format(msg::extension::kStorageUnusable, {e.Message()}));
   }
   ConfigureDurability(DurabilitySetting());
+  ConfigureScriptTimeoutFromEnvironment();
   TcxStateSignature::Process();
 }
 
@@ -62,8 +68,10 @@ __attribute__((constructor)) void AttachProcess() {
     CheckSettings();
     InitWeb();
     InitISAPI();
+    InitJScript();
     InitializeRender();
     InitializeServices();
+    InitializeScripting();
     InitializeApplicationUnits();
   } catch (...) {
     // Without the application object GetExtensionVersion refuses the load.

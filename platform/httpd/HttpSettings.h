@@ -57,6 +57,7 @@ inline constexpr std::chrono::milliseconds kShutdownGrace{10000};
 // polling thread barely notice a call that turns slow.
 inline constexpr std::chrono::milliseconds kQuickCall{1};
 inline constexpr Durability kDurability = Durability::kFull;
+inline constexpr std::chrono::milliseconds kScriptTimeout{5000};
 }  // namespace http_defaults
 
 struct HttpSettings {
@@ -98,6 +99,10 @@ struct HttpSettings {
   // the extension, told through QUILLSTEAD_DURABILITY, syncs each stored file and its directory
   // entry before it answers; kNone syncs nothing.
   Durability durability = http_defaults::kDurability;
+  // The longest run of one page's server-side script (milliseconds); a longer one is stopped
+  // and answered as a script error, and its thread serves the next request. Zero: no limit.
+  // The extension is told through QUILLSTEAD_SCRIPT_TIMEOUT.
+  std::chrono::milliseconds scriptTimeout = http_defaults::kScriptTimeout;
   // A connection that sends or takes nothing for this long is closed (requests being served do
   // not count); zero never closes one. Every byte restarts it, so it cannot stop a client that
   // trickles: headerDeadline and minBodyRate do.

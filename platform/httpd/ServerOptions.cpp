@@ -126,7 +126,7 @@ std::string ShowText(std::string_view text) {
   return text.empty() ? "(none)" : std::string(text);
 }
 
-constexpr std::array<OptionSpec, 24> kOptions = {{
+constexpr std::array<OptionSpec, 25> kOptions = {{
     {"--host", "QUILLSTEAD_HOST", "ADDRESS", "Address to listen on: an IPv4 or IPv6 literal.",
      [](HttpSettings& s, std::string_view v, std::string_view) { s.host = v; },
      [](const HttpSettings& s) { return s.host; }},
@@ -179,6 +179,12 @@ constexpr std::array<OptionSpec, 24> kOptions = {{
        s.durability = DurabilityValue(v, n);
      },
      [](const HttpSettings& s) { return std::string(DurabilityName(s.durability)); }},
+    {"--script-timeout", "QUILLSTEAD_SCRIPT_TIMEOUT", "DURATION",
+     "Stops a page's server-side script after this long (ms or s) as a script error; 0 never.",
+     [](HttpSettings& s, std::string_view v, std::string_view n) {
+       s.scriptTimeout = Duration(v, n);
+     },
+     [](const HttpSettings& s) { return ShowDuration(s.scriptTimeout); }},
     {"--client-timeout", "QUILLSTEAD_CLIENT_TIMEOUT", "DURATION",
      "Closes a connection idle for this long (whole seconds, rounded up); 0 never.",
      [](HttpSettings& s, std::string_view v, std::string_view n) {

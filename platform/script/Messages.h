@@ -27,6 +27,15 @@ inline constexpr const char* kUnexpectedFailure = "Unexpected failure 0x%s";
 
 // A malformed script time-out setting (the setting's text).
 inline constexpr const char* kScriptTimeoutInvalid =
-    "QUILLSTEAD_SCRIPT_TIMEOUT must be a whole number of milliseconds (or end in ms or s), not %s";
+    "QUILLSTEAD_SCRIPT_TIMEOUT must be a duration such as 5s or 500ms, not %s";
+
+// The JavaScript engine's names for the kinds of error it reports.
+inline constexpr const char* kJScriptCompilationError = "JScript compilation error";
+inline constexpr const char* kJScriptRuntimeError = "JScript runtime error";
+// A run stopped at the script time-out (the time-out in milliseconds).
+inline constexpr const char* kScriptTimedOut =
+    "The script ran longer than the time-out of %d ms and was stopped";
+// An Enumerator made of a value that has no enumerator.
+inline constexpr const char* kNotACollection = "Object not a collection";
 
 }  // namespace qs::msg::script

@@ -80,12 +80,12 @@ void ConfigureScriptTimeoutFromEnvironment() {
   const char* text = std::getenv("QUILLSTEAD_SCRIPT_TIMEOUT");
   if (text == nullptr) return;
   std::string_view digits = text;
-  int64_t scale = 1;
+  int64_t scale = 1000;
   if (digits.ends_with("ms")) {
     digits.remove_suffix(2);
+    scale = 1;
   } else if (digits.ends_with("s")) {
     digits.remove_suffix(1);
-    scale = 1000;
   }
   const std::optional<int64_t> number = TryStrToInt64(digits);
   constexpr int64_t kMaximum = int64_t{1} << 40;

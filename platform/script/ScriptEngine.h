@@ -76,8 +76,8 @@ std::unique_ptr<IScriptEngine> CreateScriptEngine(std::string_view name, HResult
 // zero means no limit.
 void SetScriptTimeout(std::chrono::milliseconds timeout);
 std::chrono::milliseconds ScriptTimeout();
-// The setting QUILLSTEAD_SCRIPT_TIMEOUT as the time-out: whole milliseconds, or a number that
-// ends in "ms" or "s"; unset leaves the time-out as it is. Raises EConvertError for a
+// The setting QUILLSTEAD_SCRIPT_TIMEOUT as the time-out: whole seconds, or a whole number
+// followed by "ms" or "s"; unset leaves the time-out as it is. Raises EConvertError for a
 // malformed value.
 void ConfigureScriptTimeoutFromEnvironment();
 

@@ -21,6 +21,7 @@
 #include "platform/httpd/ServerOptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/OperatorLog.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace qs {
 namespace {
@@ -52,12 +53,14 @@ int Serve(const ServerCommandLine& line) {
   ValidateIsapiSettings(line.settings);
   sigset_t stopSignals = BlockStopSignals();
 
-  // The extension reads its storage directory and durability from the environment when it is
-  // loaded.
+  // The extension reads its storage directory, durability and script time-out from the
+  // environment when it is loaded.
   if (!line.settings.storageDirectory.empty()) {
     ::setenv("QUILLSTEAD_STORAGE", line.settings.storageDirectory.c_str(), 1);
   }
   ::setenv("QUILLSTEAD_DURABILITY", DurabilityName(line.settings.durability), 1);
+  ::setenv("QUILLSTEAD_SCRIPT_TIMEOUT",
+           (IntToStr(line.settings.scriptTimeout.count()) + "ms").c_str(), 1);
   std::string path = std::filesystem::absolute(line.arguments[0]).lexically_normal().string();
   IsapiExtension extension(path);
   DWORD version = extension.Version().dwExtensionVersion;
