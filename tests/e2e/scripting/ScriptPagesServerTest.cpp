@@ -6,6 +6,9 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -57,6 +60,13 @@ struct ErrorTable {
         position(Between(page, "<td><b>Position:</b></td>\r\n    <td>", "</td>")),
         lineText(Between(page, "<pre>", "<br>")) {}
 };
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 // The session cookie of an answer ("VellSessionID=..."), as a browser sends it back.
 std::string SessionCookie(const TestResponse& response) {
@@ -167,16 +177,24 @@ TEST_F(ScriptPagesServerTest, ACaptionSetByScriptShowsWhereTheLabelTagStandsForT
   EXPECT_EQ(designed.body.find("Set&nbsp;by&nbsp;script"), std::string::npos) << designed.body;
 }
 
+// The error page is the application's internal-error page, answered with status 200 as every
+// page error is; its table names the engine's error and the call's place in the template.
 TEST_F(ScriptPagesServerTest, AnUndefinedFunctionGivesTheScriptErrorTable) {
+  const std::string page =
+      ReadFile(std::filesystem::path(QS_TEST_EXTENSION).parent_path() / "ScriptError.html");
+  const size_t call = page.find("undefinedFunction(before);");
+  ASSERT_NE(call, std::string::npos);
+
   TestResponse response = Get("/quillstead/ScriptError");
-  EXPECT_EQ(response.status, 500);
+  EXPECT_EQ(response.status, 200);
   EXPECT_TRUE(response.body.starts_with("<h1>Internal Application Error</h1>\r\n<p><table"))
       << response.body;
   EXPECT_TRUE(response.body.ends_with("<i>/ScriptError</i>")) << response.body;
   EXPECT_EQ(response.body.find("Before the call"), std::string::npos) << response.body;
   ErrorTable error(response.body);
   EXPECT_EQ(error.title, "JScript runtime error");
-  EXPECT_NE(error.description.find("undefinedFunction"), std::string::npos) << response.body;
+  EXPECT_NE(error.description.find("'undefinedFunction'"), std::string::npos) << response.body;
+  EXPECT_EQ(error.position, std::to_string(call + 1)) << response.body;
   EXPECT_NE(error.lineText.find("undefinedFunction(before);"), std::string::npos) << response.body;
 }
 
@@ -215,9 +233,9 @@ TEST(ScriptTimeoutServerTest, AnEndlessScriptEndsInTheErrorPageAndTheNextRequest
   const auto took = steady_clock::now() - start;
   EXPECT_LT(took, seconds(2)) << "answered after " << std::chrono::duration<double>(took).count()
                               << " s";
-  EXPECT_EQ(looped.status, 500);
+  EXPECT_EQ(looped.status, 200);
   ErrorTable error(looped.body);
-  EXPECT_NE(error.description.find("time"), std::string::npos) << looped.body;
+  EXPECT_NE(error.description.find("time-out of 1000 ms"), std::string::npos) << looped.body;
   EXPECT_TRUE(looped.body.ends_with("<i>/Loop</i>")) << looped.body;
 
   TestResponse next = Fetch(port, GetRequest("/quillstead/Table?rows=2&text=after"));
