@@ -521,8 +521,9 @@ fi
 echo
 echo "ratios: Quillstead's figure over the peer's; for seconds and MiB below 1 favours Quillstead," \
   "for uploads/s, requests/s and pages/s above 1."
-echo "RSS growth: peak during the upload minus the resident size before, the server's processes" \
-  "together; ratios only where the peer grew by 1 MiB or more (smaller ones are within the noise of the kernel's counters)."
+{ wanted 1 || wanted 2; } && echo "RSS growth: peak during the upload minus the resident size" \
+  "before, the server's processes together; ratios only where the peer grew by 1 MiB or more" \
+  "(smaller ones are within the noise of the kernel's counters)."
 if (( rounds > 1 )); then
   echo "rounds, in order (rows 1 and 2: wall s; rows 3 to 6: per second):"
   for row in 1 2 3 4 5 6; do

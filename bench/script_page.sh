@@ -49,7 +49,8 @@ for pages in 20 120; do
     { cat "$work/valgrind.$pages.log" >&2; die "callgrind of $pages pages failed"; }
   total[$pages]=$(sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$out")
   production[$pages]=$(callgrind_annotate --inclusive=yes "$out" 2>/dev/null |
-    awk -v symbol="$production_symbol" 'index($0, ":" symbol "(") { gsub(",", "", $1); print $1; exit }')
+    awk -v symbol="$production_symbol" \
+      '!found && index($0, ":" symbol "(") { gsub(",", "", $1); print $1; found = 1 }')
 done
 [[ -n ${production[20]} && -n ${production[120]} ]] ||
   die "callgrind found no $production_symbol in the pages' profile"
