@@ -7,15 +7,18 @@
 #      Quillstead with its default durability and, when the build has the setting, without
 #   4. GET of the page, the session cookie reused: requests/s
 #   5. GET of the page without a cookie (a new session each): requests/s
+#   6. GET of a script page that writes BENCH_SCRIPT_ROWS (100) table rows from the query, the
+#      session cookie reused, against Express rendering the same page with EJS: pages/s
 # Uploads are posted as a browser posts the page's form. Run on demand; see bench/README.md.
 #
 #   bench/compare.sh
 #
-# Settings (environment): BENCH_ROWS (1,2,3,4,5), BENCH_ROUNDS (3; the servers take turns, the
+# Settings (environment): BENCH_ROWS (1,2,3,4,5,6), BENCH_ROUNDS (3; the servers take turns, the
 # median counts), BENCH_DURATION (seconds per wrk run, 10), BENCH_WARMUP (seconds of wrk
 # warm-up, 2), BENCH_THREADS (wrk threads, 4), BENCH_GET_CONNECTIONS (64),
 # BENCH_UPLOAD_CONNECTIONS (32), BENCH_UPLOAD_MIB (100), BENCH_BIG_UPLOAD_MIB (1024),
-# BENCH_SMALL_KIB (10), BENCH_UPLOAD_TIMEOUT (seconds per single upload, 300),
+# BENCH_SMALL_KIB (10), BENCH_SCRIPT_ROWS (100), BENCH_UPLOAD_TIMEOUT (seconds per single
+# upload, 300),
 # BENCH_SERVER_THREADS (isapi-httpd poll threads and nginx workers; the CPU count),
 # BENCH_WORKERS (isapi-httpd extension calls at once; its default), BENCH_CLUSTER_WORKERS
 # (Express cluster workers; the CPU count), BENCH_PATH (the page, /quillstead/),
@@ -29,7 +32,7 @@ repo=$(dirname "$bench")
 # shellcheck source=bench/common.sh
 source "$bench/common.sh"
 
-rows=${BENCH_ROWS:-1,2,3,4,5}
+rows=${BENCH_ROWS:-1,2,3,4,5,6}
 rounds=${BENCH_ROUNDS:-3}
 duration=${BENCH_DURATION:-10}
 warmup=${BENCH_WARMUP:-2}
@@ -39,6 +42,7 @@ upload_connections=${BENCH_UPLOAD_CONNECTIONS:-32}
 upload_mib=${BENCH_UPLOAD_MIB:-100}
 big_upload_mib=${BENCH_BIG_UPLOAD_MIB:-1024}
 small_kib=${BENCH_SMALL_KIB:-10}
+script_rows=${BENCH_SCRIPT_ROWS:-100}
 upload_seconds=${BENCH_UPLOAD_TIMEOUT:-300}
 server_threads=${BENCH_SERVER_THREADS:-$(nproc)}
 workers=${BENCH_WORKERS:-}
@@ -48,11 +52,11 @@ build_dir=${BENCH_BUILD_DIR:-$repo/build/release}
 [[ $build_dir == /* ]] || build_dir=$PWD/$build_dir
 startup_seconds=10
 
-[[ $rows =~ ^[1-5](,[1-5])*$ ]] || die "BENCH_ROWS must list rows 1 to 5 like 1,3,5, not '$rows'"
+[[ $rows =~ ^[1-6](,[1-6])*$ ]] || die "BENCH_ROWS must list rows 1 to 6 like 1,3,5, not '$rows'"
 for setting in BENCH_ROUNDS:$rounds BENCH_DURATION:$duration BENCH_WARMUP:$warmup \
   BENCH_THREADS:$threads BENCH_GET_CONNECTIONS:$get_connections \
   BENCH_UPLOAD_CONNECTIONS:$upload_connections BENCH_UPLOAD_MIB:$upload_mib \
-  BENCH_BIG_UPLOAD_MIB:$big_upload_mib BENCH_SMALL_KIB:$small_kib \
+  BENCH_BIG_UPLOAD_MIB:$big_upload_mib BENCH_SMALL_KIB:$small_kib BENCH_SCRIPT_ROWS:$script_rows \
   BENCH_UPLOAD_TIMEOUT:$upload_seconds BENCH_SERVER_THREADS:$server_threads \
   BENCH_CLUSTER_WORKERS:$cluster_workers ${workers:+BENCH_WORKERS:$workers}; do
   positive "${setting%%:*}" "${setting#*:}"
@@ -61,6 +65,13 @@ done
 (( get_connections >= threads && upload_connections >= threads )) ||
   die "BENCH_GET_CONNECTIONS and BENCH_UPLOAD_CONNECTIONS must be at least BENCH_THREADS ($threads)"
 wanted() { [[ ,$rows, == *,$1,* ]]; }
+# Rows 1 to 5 measure the upload page, row 6 the script page; each only starts its own servers.
+upload_rows() { [[ $rows =~ [1-5] ]]; }
+# The script page writes at most 1000 rows.
+(( script_rows <= 1000 )) || die "BENCH_SCRIPT_ROWS must be at most 1000, not $script_rows"
+# A row per query field, then the rows, each with a text that needs escaping.
+script_path="/quillstead/Table?rows=$script_rows&text=Fish+%26+Chips+%3Cfried%3E"
+script_row_text='Fish &amp; Chips &lt;fried&gt;'
 largest_upload_mib=$(( big_upload_mib > upload_mib ? big_upload_mib : upload_mib ))
 # An ISAPI extension learns a body's length as 32 bits.
 (( largest_upload_mib < 4095 )) || die "upload sizes must stay below 4095 MiB, not $largest_upload_mib"
@@ -97,15 +108,21 @@ busy "$load_before" &&
   echo "compare: warning: load average $load_before on $(nproc) CPUs; the numbers will be noisy" >&2
 
 # --- build and install --------------------------------------------------------------------------
-echo "compare: building isapi-httpd and QuillsteadExtension in $build_dir" >&2
-build_targets "$build_dir" "$work/setup.log" isapi-httpd QuillsteadExtension
+targets=(isapi-httpd)
+upload_rows && targets+=(QuillsteadExtension)
+wanted 6 && targets+=(QuillsteadScriptPages)
+echo "compare: building ${targets[*]} in $build_dir" >&2
+build_targets "$build_dir" "$work/setup.log" "${targets[@]}"
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build_dir/CMakeCache.txt")
 source_commit=$(git -C "$source_dir" describe --always --dirty 2>/dev/null || echo unknown)
 httpd=$build_dir/platform/httpd/isapi-httpd
 extension=$build_dir/hosts/extension/QuillsteadExtension.so
+script_extension=$build_dir/tests/e2e/scripting/app/QuillsteadScriptPages.so
 [[ -x $httpd ]] || die "no isapi-httpd at $httpd"
-[[ -f $extension ]] || die "no extension library at $extension"
+! upload_rows || [[ -f $extension ]] || die "no extension library at $extension"
+! wanted 6 || [[ -f $script_extension ]] ||
+  die "no script pages library at $script_extension (it is built with the tests)"
 
 # Durability off is measured only when this build offers it, as an option or a variable.
 httpd_help=$("$httpd" --help 2>&1) || true
@@ -118,30 +135,34 @@ if wanted 3; then
   fi
 fi
 
-# Express and multer at the versions of the committed lock, in the work directory only.
-express_dir=$work/express
-mkdir -p "$express_dir"
-cp "$bench/upload/package.json" "$bench/upload/package-lock.json" \
-  "$bench/upload/express-server.mjs" "$express_dir/"
-echo "compare: installing express and multer from bench/upload/package-lock.json" >&2
-logged_step "$work/setup.log" "$work" \
-  timeout 300 npm ci --prefix "$express_dir" --no-audit --no-fund --ignore-scripts
-package_version() { node -p "require('$express_dir/node_modules/$1/package.json').version"; }
+# The peers' npm packages at the versions of their committed locks: the copy bench/install-deps.sh
+# installed beside the lock when it is current, else installed into the work directory.
+npm_peer() {
+  local source=$bench/$1 target=$2 files
+  shift 2
+  mkdir -p "$target"
+  for files; do cp -r "$source/$files" "$target/"; done
+  if [[ -f $source/node_modules/.package-lock.json &&
+        ! $source/package-lock.json -nt $source/node_modules/.package-lock.json ]]; then
+    ln -s "$source/node_modules" "$target/node_modules"
+  else
+    echo "compare: installing the packages of bench/$1/package-lock.json" >&2
+    logged_step "$work/setup.log" "$work" \
+      timeout 300 npm ci --prefix "$target" --no-audit --no-fund --ignore-scripts
+  fi
+}
+# Express and multer for the upload page, Express and EJS for the script page.
+express_dir=$work/express ejs_dir=$work/ejs
+upload_rows && npm_peer upload "$express_dir" package.json package-lock.json express-server.mjs
+wanted 6 && npm_peer script "$ejs_dir" package.json package-lock.json ejs-server.mjs views
+package_version() { node -p "require('$1/node_modules/$2/package.json').version"; }
 
-# --- the page and its form ----------------------------------------------------------------------
-start_quillstead "$QUILL"
-page_file=$work/page.html
-page_url=${server_origins[QUILL]}$page_path
-read -r page_status page_size < <(curl -sS --max-time 10 -D "$work/page.headers" \
-  -o "$page_file" -w '%{http_code} %{size_download}\n' "$page_url") || die "fetching $page_url failed"
-[[ $page_status == 200 ]] || die "$page_url answered $page_status"
+# --- the pages, and the upload page's form ------------------------------------------------------
 # The session cookie a browser would send back; the peers get the same header.
 session_cookie() {
   sed -n 's/^[Ss]et-[Cc]ookie: *\([^;]*\).*/\1/p' "$1" | head -n1 | tr -d '\r'
 }
 cookies=()
-cookies[QUILL]=$(session_cookie "$work/page.headers")
-[[ -n ${cookies[QUILL]} ]] || die "$page_url set no session cookie"
 
 # Builds the body a browser posts with a file of the given bytes (random) under the name;
 # sets body_files, body_types, body_offsets (where the file's bytes start), body_bytes and
@@ -156,26 +177,74 @@ make_body() {
   body_offsets[$label]=$(stat -c %s "$head")
   { cat "$head"; head -c "$bytes" /dev/urandom; cat "$tail"; } >"${body_files[$label]}"
 }
-small_bytes=$(( small_kib * 1024 ))
-make_body small f.bin "$small_bytes"  # multipart.lua gives every request a longer name
 
-server_post_paths[QUILL]=$form_action
-if (( ${#no_sync[@]} > 0 )); then
-  server_post_paths[QUILL_NO_SYNC]=$form_action
-  start_quillstead "$QUILL_NO_SYNC" "${no_sync[@]}"
-  curl -sS --max-time 10 -D "$work/no_sync.headers" -o /dev/null \
-    "${server_origins[QUILL_NO_SYNC]}$page_path" || die "fetching the page of the second isapi-httpd failed"
-  cookies[QUILL_NO_SYNC]=$(session_cookie "$work/no_sync.headers")
-fi
-start_peers
-for i in "$NGINX" "$EXPRESS" "$CLUSTER"; do cookies[i]=${cookies[QUILL]}; done
+# The upload page's servers: isapi-httpd (twice when it can turn durability off), nginx and
+# Express, each answering the page's bytes; sets page_file, page_url, page_size, small_bytes
+# and the small body.
+start_upload_servers() {
+  local i size page_status
+  start_quillstead "$QUILL"
+  page_file=$work/page.html
+  page_url=${server_origins[QUILL]}$page_path
+  read -r page_status page_size < <(curl -sS --max-time 10 -D "$work/page.headers" \
+    -o "$page_file" -w '%{http_code} %{size_download}\n' "$page_url") || die "fetching $page_url failed"
+  [[ $page_status == 200 ]] || die "$page_url answered $page_status"
+  cookies[QUILL]=$(session_cookie "$work/page.headers")
+  [[ -n ${cookies[QUILL]} ]] || die "$page_url set no session cookie"
 
-# Every server answers the page's bytes to a GET.
-for i in "$QUILL" "$NGINX" "$EXPRESS" "$CLUSTER"; do
-  size=$(curl -sS --max-time 10 -o /dev/null -w '%{size_download}' \
-    "${server_origins[$i]}${server_get_paths[$i]}") || die "GET from ${server_names[$i]} failed"
-  (( size == page_size )) || die "${server_names[$i]} answers $size bytes, the page has $page_size"
-done
+  small_bytes=$(( small_kib * 1024 ))
+  make_body small f.bin "$small_bytes"  # multipart.lua gives every request a longer name
+
+  server_post_paths[QUILL]=$form_action
+  if (( ${#no_sync[@]} > 0 )); then
+    server_post_paths[QUILL_NO_SYNC]=$form_action
+    start_quillstead "$QUILL_NO_SYNC" "${no_sync[@]}"
+    curl -sS --max-time 10 -D "$work/no_sync.headers" -o /dev/null \
+      "${server_origins[QUILL_NO_SYNC]}$page_path" || die "fetching the page of the second isapi-httpd failed"
+    cookies[QUILL_NO_SYNC]=$(session_cookie "$work/no_sync.headers")
+  fi
+  start_peers
+  for i in "$NGINX" "$EXPRESS" "$CLUSTER"; do cookies[i]=${cookies[QUILL]}; done
+
+  # Every server answers the page's bytes to a GET.
+  for i in "$QUILL" "$NGINX" "$EXPRESS" "$CLUSTER"; do
+    size=$(curl -sS --max-time 10 -o /dev/null -w '%{size_download}' \
+      "${server_origins[$i]}${server_get_paths[$i]}") || die "GET from ${server_names[$i]} failed"
+    (( size == page_size )) || die "${server_names[$i]} answers $size bytes, the page has $page_size"
+  done
+}
+
+# The script page's servers: isapi-httpd with the script pages and Express with EJS, in one
+# process and as a cluster, each writing the same bytes; sets script_page_size.
+start_script_servers() {
+  local i status
+  server_extensions[QUILL_SCRIPT]=$script_extension
+  start_quillstead "$QUILL_SCRIPT"
+  server_get_paths[QUILL_SCRIPT]=$script_path
+  read -r status script_page_size < <(curl -sS --max-time 10 -D "$work/script.headers" \
+    -o "$work/script.html" -w '%{http_code} %{size_download}\n' \
+    "${server_origins[QUILL_SCRIPT]}$script_path") || die "fetching the script page failed"
+  [[ $status == 200 ]] || { cat "$work/script.html" >&2; die "the script page answered $status"; }
+  (( $(grep -c "^<tr><td>[0-9]*</td><td>$script_row_text</td></tr>\$" "$work/script.html") ==
+    script_rows )) ||
+    { cat "$work/script.html" >&2; die "the script page has not the $script_rows rows asked for"; }
+  cookies[QUILL_SCRIPT]=$(session_cookie "$work/script.headers")
+  [[ -n ${cookies[QUILL_SCRIPT]} ]] || die "the script page set no session cookie"
+  start_ejs "$EJS" 0
+  start_ejs "$EJS_CLUSTER" "$cluster_workers"
+  for i in "$EJS" "$EJS_CLUSTER"; do
+    cookies[i]=${cookies[QUILL_SCRIPT]}
+    curl -sS --max-time 10 -o "$work/script.$i.html" "${server_origins[$i]}$script_path" ||
+      die "GET from ${server_names[$i]} failed"
+    cmp -s "$work/script.html" "$work/script.$i.html" || {
+      diff "$work/script.html" "$work/script.$i.html" | head -n 20 >&2
+      die "${server_names[$i]} writes another page than the script page (the difference is above)"
+    }
+  done
+}
+
+upload_rows && start_upload_servers
+wanted 6 && start_script_servers
 
 # --- measuring ----------------------------------------------------------------------------------
 mkdir -p "$work/results"
@@ -280,10 +349,23 @@ get_run() {
   echo "$rps $errors"
 }
 
+# GETs of the script page by many clients at once from server i, the session cookie reused;
+# prints "pages_per_second errors", counting every answer without the page's last row.
+script_run() {
+  local i=$1 seconds=$2 report=$work/wrk.report rps errors
+  BENCH_EXPECT="<tr><td>$script_rows</td><td>$script_row_text</td></tr>" \
+    run_wrk "$seconds" "$get_connections" "$report" -s "$bench/script/expect.lua" \
+    -H "Cookie: ${cookies[$i]}" "${server_origins[$i]}${server_get_paths[$i]}"
+  check_alive "$i"
+  read -r rps errors _ < <(parse_wrk "$report")
+  echo "$rps $errors"
+}
+
 single_upload_servers=("$QUILL" "$NGINX" "$EXPRESS" "$CLUSTER")
 small_upload_servers=("$QUILL" "$NGINX" "$EXPRESS" "$CLUSTER")
 (( ${#no_sync[@]} == 0 )) || small_upload_servers=("$QUILL" "$QUILL_NO_SYNC" "$NGINX" "$EXPRESS" "$CLUSTER")
 get_servers=("$QUILL" "$NGINX" "$EXPRESS" "$CLUSTER")
+script_servers=("$QUILL_SCRIPT" "$EJS" "$EJS_CLUSTER")
 
 # Measures one row: "row servers... -- command args..." runs the command for every server in
 # turn, rounds times, after a warm-up run of the warm-up command (none when it is "-").
@@ -314,6 +396,8 @@ warm_get_reused() { get_run "$1" "$warmup" yes; }
 warm_get_new() { get_run "$1" "$warmup" no; }
 get_reused() { get_run "$1" "$duration" yes; }
 get_new() { get_run "$1" "$duration" no; }
+warm_script() { script_run "$1" "$warmup"; }
+script_row() { script_run "$1" "$duration"; }
 
 big_skipped=
 if wanted 1; then
@@ -338,6 +422,7 @@ if wanted 3; then measure_row 3 warm_small "${small_upload_servers[@]}" -- small
 if wanted 4; then measure_row 4 warm_get_reused "${get_servers[@]}" -- get_reused; fi
 # Last: every request of this row leaves a session behind in isapi-httpd.
 if wanted 5; then measure_row 5 warm_get_new "${get_servers[@]}" -- get_new; fi
+if wanted 6; then measure_row 6 warm_script "${script_servers[@]}" -- script_row; fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # --- report -------------------------------------------------------------------------------------
@@ -385,15 +470,24 @@ echo "load average before: $load_before; after: $load_after"
 busy "$load_before" && echo "warning: the machine was busy before the run (load above half the CPUs); the numbers are noisy"
 echo "Quillstead: $build_type build in $build_dir, source $source_commit; isapi-httpd poll threads" \
   "$server_threads, workers ${workers:-default}, durability default; durability none: $no_sync_text"
-echo "nginx $("$nginx_bin" -v 2>&1 | sed 's|.*nginx/||'): $server_threads workers; GET: static file;" \
-  "uploads: the body to a file (client_body_in_file_only, no sync)"
-echo "Express $(package_version express) + multer $(package_version multer) disk storage on node" \
-  "$(node --version): one process, and a cluster of $cluster_workers workers (no sync)"
+if upload_rows; then
+  echo "nginx $("$nginx_bin" -v 2>&1 | sed 's|.*nginx/||'): $server_threads workers; GET: static file;" \
+    "uploads: the body to a file (client_body_in_file_only, no sync)"
+  echo "Express $(package_version "$express_dir" express) + multer" \
+    "$(package_version "$express_dir" multer) disk storage on node $(node --version): one process," \
+    "and a cluster of $cluster_workers workers (no sync)"
+fi
+if wanted 6; then
+  echo "row 6: Express $(package_version "$ejs_dir" express) + EJS $(package_version "$ejs_dir" ejs)" \
+    "on node $(node --version), NODE_ENV=production (the view compiled once): one process, and a" \
+    "cluster of $cluster_workers workers, in the Express columns; GET $script_path, the session" \
+    "cookie reused; every server writes the same $script_page_size bytes"
+fi
 echo "clients on 127.0.0.1: curl $(curl --version | awk 'NR == 1 { print $2 }') for single uploads" \
   "(1 warm-up in row 1); $(wrk -v 2>&1 | awk 'NR == 1 { print $1, $2 }') -t$threads," \
   "${duration}s runs after ${warmup}s warm-up; $rounds_text"
-echo "uploads post the page's form as Chromium does (page $page_path, action $form_action," \
-  "the second file field empty); stored files checked"
+upload_rows && echo "uploads post the page's form as Chromium does (page $page_path," \
+  "action $form_action, the second file field empty); stored files checked"
 echo
 printf '%-21s %-19s %10s %10s %10s %11s %8s %8s %8s\n' row metric Quillstead nginx Express \
   "${server_names[CLUSTER]}" Q/nginx Q/Expr Q/clust
@@ -420,25 +514,30 @@ if wanted 3; then
 fi
 if wanted 4; then row_line 4 "4 GET, cookie" "requests/s" 1 0; fi
 if wanted 5; then row_line 5 "5 GET, new session" "requests/s" 1 0; fi
+if wanted 6; then
+  table_line "6 script page" "pages/s, $script_rows rows" 0 "$(median 6 "$QUILL_SCRIPT" 1)" n/a \
+    "$(median 6 "$EJS" 1)" "$(median 6 "$EJS_CLUSTER" 1)"
+fi
 echo
 echo "ratios: Quillstead's figure over the peer's; for seconds and MiB below 1 favours Quillstead," \
-  "for uploads/s and requests/s above 1."
-echo "RSS growth: peak during the upload minus the resident size before, the server's processes" \
-  "together; ratios only where the peer grew by 1 MiB or more (smaller ones are within the noise of the kernel's counters)."
+  "for uploads/s, requests/s and pages/s above 1."
+{ wanted 1 || wanted 2; } && echo "RSS growth: peak during the upload minus the resident size" \
+  "before, the server's processes together; ratios only where the peer grew by 1 MiB or more" \
+  "(smaller ones are within the noise of the kernel's counters)."
 if (( rounds > 1 )); then
-  echo "rounds, in order (rows 1 and 2: wall s; rows 3 to 5: per second):"
-  for row in 1 2 3 4 5; do
-    for i in "$QUILL" "$QUILL_NO_SYNC" "$NGINX" "$EXPRESS" "$CLUSTER"; do
+  echo "rounds, in order (rows 1 and 2: wall s; rows 3 to 6: per second):"
+  for row in 1 2 3 4 5 6; do
+    for i in "${!server_names[@]}"; do
       [[ -s $work/results/$row.$i ]] || continue
       printf '  row %d %-28s %s\n' "$row" "${server_names[$i]}" "$(awk -v d=$(( row <= 2 ? 3 : 0 )) \
         '{ printf "%s%." d "f", sep, $1; sep = " " }' "$work/results/$row.$i")"
     done
   done
 fi
-for row in 1 2 3 4 5; do
+for row in 1 2 3 4 5 6; do
   field=2
   (( row <= 2 )) && field=4
-  for i in "$QUILL" "$QUILL_NO_SYNC" "$NGINX" "$EXPRESS" "$CLUSTER"; do
+  for i in "${!server_names[@]}"; do
     [[ -s $work/results/$row.$i ]] || continue
     errors=$(awk -v f="$field" '{ sum += $f } END { print sum + 0 }' "$work/results/$row.$i")
     (( errors == 0 )) || echo "warning: row $row: ${server_names[$i]}: $errors uploads or requests" \

@@ -1,13 +1,17 @@
 # shellcheck shell=bash disable=SC2154,SC2034  # settings come from and arrays go to compare.sh
 # The servers bench/compare.sh sets side by side, all on 127.0.0.1: isapi-httpd with the
 # extension (twice when it can turn durability off), nginx, Express in one process and Express as
-# a cluster. compare.sh sources this file after its settings; every server is stopped by
-# stop_servers, which the script's exit trap calls.
+# a cluster; for the script page isapi-httpd with the script pages' extension, and Express with
+# EJS in one process and as a cluster. compare.sh sources this file after its settings; every
+# server is stopped by stop_servers, which the script's exit trap calls.
 
-readonly QUILL=0 QUILL_NO_SYNC=1 NGINX=2 EXPRESS=3 CLUSTER=4
-server_names=(Quillstead "Quillstead (durability none)" nginx Express "Express x$cluster_workers")
+readonly QUILL=0 QUILL_NO_SYNC=1 NGINX=2 EXPRESS=3 CLUSTER=4 QUILL_SCRIPT=5 EJS=6 EJS_CLUSTER=7
+server_names=(Quillstead "Quillstead (durability none)" nginx Express "Express x$cluster_workers"
+              "Quillstead script page" "Express+EJS" "Express+EJS x$cluster_workers")
 server_pids=() server_children=() server_origins=() server_storage=()
 server_get_paths=() server_post_paths=() server_expects=()
+# The extension library of each isapi-httpd, when it is not the upload application's.
+server_extensions=()
 
 # The answer of a stored upload holds this text, per server.
 server_expects[QUILL]='id="cxWebLabel1"' server_expects[QUILL_NO_SYNC]='id="cxWebLabel1"'
@@ -39,7 +43,7 @@ start_quillstead() {
   [[ -n $workers ]] && options+=(--workers "$workers")
   # A durability from the caller's environment would change what the default server measures.
   env -u QUILLSTEAD_DURABILITY QUILLSTEAD_STORAGE="${server_storage[$i]}" "${assignments[@]}" \
-    "$httpd" "${options[@]}" "$extension" >"$work/server.$i.log" 2>&1 &
+    "$httpd" "${options[@]}" "${server_extensions[$i]:-$extension}" >"$work/server.$i.log" 2>&1 &
   server_pids[i]=$!
   await_listening "$i"
   server_get_paths[i]=$page_path
@@ -127,16 +131,29 @@ start_express() {
   server_get_paths[i]=/ server_post_paths[i]=/
 }
 
+# Records the workers of server i, so that none outlives the run, whatever their master does.
+record_children() {
+  server_children[$1]=$(process_tree "${server_pids[$1]}" | tail -n +2 | tr '\n' ' ')
+}
+
 # nginx, Express and the Express cluster, once the page is known (page_file).
 start_peers() {
   local i
   start_nginx
   start_express "$EXPRESS" 0
   start_express "$CLUSTER" "$cluster_workers"
-  for i in "${!server_pids[@]}"; do
-    # The workers are recorded so that none outlives the run, whatever their master does.
-    server_children[i]=$(process_tree "${server_pids[$i]}" | tail -n +2 | tr '\n' ' ')
-  done
+  for i in "$NGINX" "$EXPRESS" "$CLUSTER"; do record_children "$i"; done
+}
+
+# Starts Express rendering the script page with EJS as server i, in production mode (views
+# compiled once and kept): one process when workers_count is 0, else a cluster.
+start_ejs() {
+  local i=$1 workers_count=$2
+  NODE_ENV=production node "$ejs_dir/ejs-server.mjs" "$workers_count" >"$work/server.$i.log" 2>&1 &
+  server_pids[i]=$!
+  await_listening "$i"
+  record_children "$i"
+  server_get_paths[i]=$script_path
 }
 
 # Stops every server that runs, its workers too.
