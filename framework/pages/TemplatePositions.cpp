@@ -5,6 +5,7 @@
 #include "framework/intf/ScriptErrors.h"
 #include "framework/pages/Messages.h"
 #include "framework/pages/WebModulePageProducer.h"
+#include "framework/render/LineBreaks.h"
 
 namespace qs {
 namespace {
@@ -26,22 +27,23 @@ TTemplatePosition TemplateLineColumn(std::string_view text, int offset) {
   if (offset < 1 || offset > static_cast<int>(text.size())) return at;
   const std::string_view before = text.substr(0, static_cast<size_t>(offset) - 1);
   size_t lineStart = 0;
-  for (size_t pair; (pair = before.find("\r\n", lineStart)) != std::string_view::npos;
-       lineStart = pair + 2)
+  // A CR that ends the text before the offset may pair with the LF at it: one break, counted
+  // once the LF's line is reached.
+  for (size_t next; (next = NextLineStart(text, lineStart)) <= before.size(); lineStart = next)
     ++at.Line;
   at.Column = 1 + static_cast<int>(before.size() - lineStart);
   return at;
 }
 
 std::string TemplateLine(std::string_view text, int line) {
+  if (line < 1) return {};
   size_t start = 0;
   for (int n = 1; n < line; ++n) {
-    const size_t pair = text.find("\r\n", start);
-    if (pair == std::string_view::npos) return {};
-    start = pair + 2;
+    start = NextLineStart(text, start);
+    if (start == std::string_view::npos) return {};
   }
-  if (line < 1 || start > text.size()) return {};
-  return std::string(text.substr(start, text.find("\r\n", start) - start));
+  const size_t end = text.find_first_of("\r\n", start);
+  return std::string(text.substr(start, end == std::string_view::npos ? end : end - start));
 }
 
 EcxScriptError PreParsingScriptError(const EcxWebPreParsingException& error,

@@ -21,8 +21,8 @@ struct TTemplatePosition {
 };
 
 // The line and column of the character at the 1-based offset: the line is 1 + the number of
-// CR LF pairs before it, the column 1 + the number of characters between the last such pair
-// and it. An offset outside the text gives line 1, column 1.
+// line breaks (CR LF, LF or CR) before it, the column 1 + the number of characters between the
+// last such break and it. An offset outside the text gives line 1, column 1.
 TTemplatePosition TemplateLineColumn(std::string_view text, int offset);
 // The text of the line (from 1) without its line break; "" when the text has no such line.
 std::string TemplateLine(std::string_view text, int line);

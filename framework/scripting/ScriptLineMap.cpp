@@ -1,7 +1,7 @@
 // The translation of program positions back to the template and its include files.
 #include <algorithm>
 
-#include "framework/scripting/LineBreaks.h"
+#include "framework/render/LineBreaks.h"
 #include "framework/scripting/WebScriptParser.h"
 
 namespace qs {

@@ -4,7 +4,7 @@
 
 #include "framework/render/Parser.h"
 #include "framework/render/TextHelpers.h"
-#include "framework/scripting/LineBreaks.h"
+#include "framework/render/LineBreaks.h"
 #include "framework/scripting/Messages.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysUtils.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -178,12 +179,16 @@ TEST_F(ScriptPagesServerTest, ACaptionSetByScriptShowsWhereTheLabelTagStandsForT
 }
 
 // The error page is the application's internal-error page, answered with status 200 as every
-// page error is; its table names the engine's error and the call's place in the template.
+// page error is; its table names the engine's error and the call's line and column in the
+// template.
 TEST_F(ScriptPagesServerTest, AnUndefinedFunctionGivesTheScriptErrorTable) {
   const std::string page =
       ReadFile(std::filesystem::path(QS_TEST_EXTENSION).parent_path() / "ScriptError.html");
   const size_t call = page.find("undefinedFunction(before);");
   ASSERT_NE(call, std::string::npos);
+  // The template's lines end in LF: the call's line and column in it.
+  const size_t lineStart = page.rfind('\n', call) + 1;
+  const auto line = std::count(page.begin(), page.begin() + static_cast<ptrdiff_t>(call), '\n') + 1;
 
   TestResponse response = Get("/quillstead/ScriptError");
   EXPECT_EQ(response.status, 200);
@@ -194,7 +199,8 @@ TEST_F(ScriptPagesServerTest, AnUndefinedFunctionGivesTheScriptErrorTable) {
   ErrorTable error(response.body);
   EXPECT_EQ(error.title, "JScript runtime error");
   EXPECT_NE(error.description.find("'undefinedFunction'"), std::string::npos) << response.body;
-  EXPECT_EQ(error.position, std::to_string(call + 1)) << response.body;
+  EXPECT_EQ(error.sourceLine, std::to_string(line)) << response.body;
+  EXPECT_EQ(error.position, std::to_string(call - lineStart + 1)) << response.body;
   EXPECT_NE(error.lineText.find("undefinedFunction(before);"), std::string::npos) << response.body;
 }
 

@@ -123,6 +123,17 @@ TEST(TemplatePositionsTest, LinesAndColumnsCountFromOne) {
   EXPECT_EQ(TemplateLine(text, 5), "");
 }
 
+TEST(TemplatePositionsTest, AnLfOrALoneCrEndsALineToo) {
+  const std::string text = "ab\ncd\r\n\ref";
+  EXPECT_EQ(TemplateLineColumn(text, 4), (TTemplatePosition{2, 1}));
+  EXPECT_EQ(TemplateLineColumn(text, 9), (TTemplatePosition{4, 1}));
+  EXPECT_EQ(TemplateLineColumn(text, 7), (TTemplatePosition{2, 4}));  // the LF of CR LF
+  EXPECT_EQ(TemplateLine(text, 1), "ab");
+  EXPECT_EQ(TemplateLine(text, 2), "cd");
+  EXPECT_EQ(TemplateLine(text, 3), "");
+  EXPECT_EQ(TemplateLine(text, 4), "ef");
+}
+
 // A script production that writes "[engine:text]" with the text's tags replaced, and fails for
 // a text holding "boom" with an error at that word (and one in an included file).
 class ScriptProductionTest : public PageProducerTest {

@@ -1,4 +1,5 @@
-// Line breaks as the script engines count them: CR LF, a lone LF or a lone CR each end a line.
+// Line breaks in templates and script programs: CR LF, a lone LF or a lone CR each end a line,
+// so that positions are right in files written on any system.
 #pragma once
 
 #include <cstddef>

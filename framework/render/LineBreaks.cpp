@@ -1,4 +1,4 @@
-#include "framework/scripting/LineBreaks.h"
+#include "framework/render/LineBreaks.h"
 
 namespace qs {
 
