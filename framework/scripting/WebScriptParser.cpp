@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
+#include "framework/render/LineBreaks.h"
 #include "framework/render/Parser.h"
 #include "framework/render/TextHelpers.h"
-#include "framework/render/LineBreaks.h"
 #include "framework/scripting/Messages.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysUtils.h"
