@@ -402,6 +402,9 @@ void DefineRunGlobals(duk_context* ctx) {
   duk_get_global_string(ctx, "Duktape");
   duk_push_c_function(ctx, Guarded<&NoteThrow>, 1);
   duk_put_prop_string(ctx, -2, "errThrow");
+  // A finalizer runs at a later collection of the thread's heap, which may come in another
+  // visitor's run, with that run's objects in reach: scripts get no way to set one.
+  duk_del_prop_string(ctx, -1, "fin");
   duk_pop(ctx);
   const std::vector<std::string>& names = JScriptRun::Current().NamedItems();
   if (names.empty()) return;

@@ -27,6 +27,15 @@ TEST_F(JScriptEngineTest, NothingOfARunIsSeenByTheNext) {
             "undefinedundefinedundefinedundefinedundefinedfunctionfunctionfunction");
 }
 
+// A finalizer of one run would run at a collection in a later run, writing to that run's
+// Response: scripts get none.
+TEST_F(JScriptEngineTest, NoCodeOfARunRunsInALaterOne) {
+  EXPECT_EQ(Output("var o = {}; o.self = o; Response.Write(typeof Duktape.fin);\n"
+                   "if (Duktape.fin) Duktape.fin(o, function () { Response.Write('A'); });"),
+            "undefined");
+  EXPECT_EQ(Output("Duktape.gc(); Duktape.gc(); Response.Write('B')"), "B");
+}
+
 TEST_F(JScriptEngineTest, ACachedProgramRunsInItsOwnGlobals) {
   const char* program =
       "var runs = (typeof runs == 'undefined') ? 1 : runs + 1;\n"
