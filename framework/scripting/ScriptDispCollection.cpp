@@ -1,7 +1,6 @@
 #include "framework/scripting/ScriptDispCollection.h"
 
 #include "framework/scripting/Messages.h"
-#include "framework/scripting/ScriptDispFactory.h"
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/Format.h"
 
@@ -11,11 +10,6 @@ namespace {
 
 int IndexArg(TcxScriptArgs args) {
   return static_cast<int>(std::get<int64_t>(args[0]));
-}
-
-// Lets the wrappers of the items from `first` on go before the collection frees the items.
-void ForgetItems(const TCollection& collection, int first, int last) {
-  for (int i = first; i <= last; ++i) ScriptDispFactory().ObjectFreed(collection.Items(i));
 }
 
 }  // namespace
@@ -33,9 +27,9 @@ const TcxScriptDispMeta& TcxScriptDispCollectionItemImpl::StaticClass() {
         m.ReadWrite(
             "Collection", collection,
             [](W& w) -> TPropValue { return w.Object<TCollectionItem>().Collection(); },
-            [](W& w, const TPropValue& value) {
-              w.Object<TCollectionItem>().SetCollection(
-                  static_cast<TCollection*>(std::get<TObject*>(value)));
+            [](W&, const TPropValue&) {
+              throw EInvalidOperation(
+                  Format(msg::scripting::kMemberUnsupported, {"Collection", "write"}));
             });
         m.Read("ID", TcxScriptType::Integer(),
                [](W& w) -> TPropValue { return int64_t{w.Object<TCollectionItem>().ID()}; });
@@ -56,6 +50,18 @@ const TcxScriptDispMeta& TcxScriptDispCollectionItemImpl::StaticClass() {
   return info;
 }
 
+TcxScriptDispCollectionItemImpl::TcxScriptDispCollectionItemImpl(TObject* wrapped)
+    : TcxScriptDispPersistentImpl(wrapped) {
+  if (auto* item = As<TCollectionItem>(wrapped)) {
+    collection_ = item->Collection();
+    id_ = item->ID();
+  }
+}
+
+bool TcxScriptDispCollectionItemImpl::WrappedExists() const {
+  return collection_ == nullptr || collection_->FindItemID(id_) == Wrapped();
+}
+
 const TcxScriptDispMeta& TcxScriptDispCollectionImpl::StaticClass() {
   using W = TcxScriptDispCollectionImpl;
   static const TcxScriptDispClass<W> info(
@@ -70,17 +76,9 @@ const TcxScriptDispMeta& TcxScriptDispCollectionImpl::StaticClass() {
         });
         m.Function("Add", {}, item,
                    [](W& w, TcxScriptArgs) -> TPropValue { return w.Object<TCollection>().Add(); });
-        m.Procedure("Clear", {}, [](W& w, TcxScriptArgs) {
-          TCollection& items = w.Object<TCollection>();
-          ForgetItems(items, 0, items.Count() - 1);
-          items.Clear();
-        });
+        m.Procedure("Clear", {}, [](W& w, TcxScriptArgs) { w.Object<TCollection>().Clear(); });
         m.Procedure("Delete", {index}, [](W& w, TcxScriptArgs args) {
-          TCollection& items = w.Object<TCollection>();
-          const int i = IndexArg(args);
-          items.Items(i);  // raises for an index out of range before anything goes
-          ForgetItems(items, i, i);
-          items.Delete(i);
+          w.Object<TCollection>().Delete(IndexArg(args));
         });
         m.Function("Insert", {index}, item, [](W& w, TcxScriptArgs args) -> TPropValue {
           return w.Object<TCollection>().Insert(IndexArg(args));

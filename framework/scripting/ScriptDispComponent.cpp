@@ -44,12 +44,13 @@ const TcxScriptDispMeta& TcxScriptDispComponentImpl::StaticClass() {
         const TcxScriptParam anInterface{"I", TcxScriptType::Variant()};
         const TcxScriptType integer = TcxScriptType::Integer();
         const TcxScriptParam index{"Index", integer};
-        m.Procedure("BeforeDestruction_", {},
-                    [](W& w, TcxScriptArgs) { w.Object<TComponent>().Destroying(); });
+        // A component marked as being destroyed that goes on living (on a page kept for the
+        // next visitor, too) no longer clears its owner's fields when it leaves: not for
+        // scripts.
+        AddUnsupported(m, "BeforeDestruction_", {}, false);
         m.Procedure("DestroyComponents", {},
                     [](W& w, TcxScriptArgs) { w.Object<TComponent>().DestroyComponents(); });
-        m.Procedure("Destroying", {},
-                    [](W& w, TcxScriptArgs) { w.Object<TComponent>().Destroying(); });
+        AddUnsupported(m, "Destroying", {}, false);
         AddUnsupported(m, "ExecuteAction", {action}, true);
         m.Function("FindComponent", {{"AName", TcxScriptType::String()}}, component,
                    [](W& w, TcxScriptArgs args) -> TPropValue {

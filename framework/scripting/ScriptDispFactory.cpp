@@ -50,8 +50,11 @@ TComPtr<TcxScriptDispImpl> TcxScriptDispFactory::Wrap(TObject* object, TComponen
     Keep(kept);
     return kept;
   }
-  if (auto made = made_.find(object); made != made_.end())
-    return TComPtr<TcxScriptDispImpl>(made->second);
+  if (auto made = made_.find(object); made != made_.end()) {
+    if (made->second->Live()) return TComPtr<TcxScriptDispImpl>(made->second);
+    // The wrapper of an object freed before, whose address a new one took.
+    made_.erase(made);
+  }
   const TcxScriptDispMeta* cls = ScriptDispClassFactory().FindWrapperClass(object->ClassType());
   if (cls == nullptr) return nullptr;
   TComPtr<TcxScriptDispImpl> wrapper = cls->Create(object);
@@ -69,11 +72,6 @@ void TcxScriptDispFactory::Keep(TComPtr<TcxScriptDispImpl> wrapper) {
 
 void TcxScriptDispFactory::ComponentRemoved(TComponent* component) {
   Release([component](const TcxScriptDispImpl& w) { return w.OwningComponent() == component; });
-}
-
-void TcxScriptDispFactory::ObjectFreed(const TObject* object) {
-  if (made_.contains(object))
-    Release([object](const TcxScriptDispImpl& w) { return w.Wrapped() == object; });
 }
 
 void TcxScriptDispFactory::Release(const std::function<bool(const TcxScriptDispImpl&)>& test) {

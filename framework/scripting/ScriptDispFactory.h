@@ -67,8 +67,6 @@ class TcxScriptDispFactory {
   TComPtr<TcxScriptDispImpl> Wrap(TObject* object, TComponent* parent);
   // Detaches and lets go of every wrapper whose owning component it is.
   void ComponentRemoved(TComponent* component);
-  // Detaches and lets go of the wrapper made for the object, which is about to be freed.
-  void ObjectFreed(const TObject* object);
 
  private:
   void Keep(TComPtr<TcxScriptDispImpl> wrapper);

@@ -72,11 +72,22 @@ void TcxScriptDispImpl::Detach() {
 }
 
 TObject* TcxScriptDispImpl::LiveWrapped() const {
-  if (detached_) throw EcxScriptObjectReleased(msg::scripting::kScriptObjectReleased);
+  if (detached_ || !WrappedExists())
+    throw EcxScriptObjectReleased(msg::scripting::kScriptObjectReleased);
   return wrapped_;
 }
 
+void TcxScriptDispImpl::DetachIfGone() {
+  if (!detached_ && !WrappedExists()) Detach();
+}
+
+bool TcxScriptDispImpl::Live() {
+  DetachIfGone();
+  return !detached_;
+}
+
 HResult TcxScriptDispImpl::GetIDsOfNames(std::string_view name, DISPID& id) {
+  DetachIfGone();
   id = DISPID_UNKNOWN;
   if (wrapped_ != nullptr) {
     const auto& props = wrapped_->ClassType().Properties();

@@ -102,6 +102,8 @@ class TcxScriptDispImpl : public TObject, public IDispatch {
   // more let go of it too.
   virtual void Detach();
   bool Detached() const { return detached_; }
+  // False once the wrapper is detached or its object is gone (it detaches then).
+  bool Live();
 
   // IDispatch.
   HResult GetIDsOfNames(std::string_view name, DISPID& id) override;
@@ -123,7 +125,8 @@ class TcxScriptDispImpl : public TObject, public IDispatch {
   // its parent; Nothing for nullptr.
   OleVariant WrapResult(TObject* object);
 
-  // The wrapped object; raises EcxScriptObjectReleased when the wrapper was detached.
+  // The wrapped object; raises EcxScriptObjectReleased when the wrapper was detached or the
+  // object is gone.
   TObject* LiveWrapped() const;
 
   // The wrapped object as the served class T; raises when the wrapper was detached.
@@ -132,7 +135,14 @@ class TcxScriptDispImpl : public TObject, public IDispatch {
     return *static_cast<T*>(LiveWrapped());
   }
 
+ protected:
+  // False once the wrapped object is gone without a removal notice (a collection item that its
+  // collection freed); the wrapper then acts as detached.
+  virtual bool WrappedExists() const { return true; }
+
  private:
+  // Detaches the wrapper when its object is gone.
+  void DetachIfGone();
   HResult InvokeProperty(const TPropInfo& prop, bool put, std::span<OleVariant> args,
                          OleVariant* result);
   HResult InvokeMember(const TcxScriptMember& member, bool put, std::span<OleVariant> args,

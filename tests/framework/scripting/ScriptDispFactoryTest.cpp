@@ -116,6 +116,38 @@ TEST_F(ScriptDispFactoryTest, ItemsACollectionFreesTakeTheirWrappersWithThem) {
   EXPECT_EQ(Get(*items, "Count").IntegerPart(), 0);
 }
 
+TEST_F(ScriptDispFactoryTest, ItemsTheirCollectionFreesUnseenFailAndNewItemsGetNewWrappers) {
+  TCollection collection(TCollectionItem::StaticClass());
+  TCollection source(TCollectionItem::StaticClass());
+  collection.Add();
+  source.Add();
+  DispatchPtr items = ScriptDispFactory().Wrap(&collection);
+  DispatchPtr old = GetObject(*items, "Items", {0});
+  // An Assign of the whole collection (a script's put of a collection property) does this.
+  collection.Clear();
+  collection.Add();
+  EXPECT_EQ(InvokeName(*old, "Index", DISPATCH_PROPERTYGET).Code, DISP_E_EXCEPTION);
+  // Whatever address the new item took, its wrapper is a live one.
+  DispatchPtr fresh = GetObject(*items, "Items", {0});
+  EXPECT_NE(fresh, old);
+  EXPECT_EQ(Get(*fresh, "Index").IntegerPart(), 0);
+  // A script may not move an item into another collection (of another item class, maybe).
+  OleVariant other(ScriptDispFactory().Wrap(&source));
+  EXPECT_EQ(InvokeName(*fresh, "Collection", DISPATCH_PROPERTYPUT, {other}).Code, DISP_E_EXCEPTION);
+  EXPECT_EQ(collection.Count(), 1);
+}
+
+// A component marked as being destroyed that goes on living would no longer clear its owner's
+// fields when it leaves, on a page kept for the next visitor too.
+TEST_F(ScriptDispFactoryTest, AScriptCannotMarkAComponentAsBeingDestroyed) {
+  auto component = MakeOwnerless<TComponent>();
+  DispatchPtr wrapped = ScriptDispFactory().Wrap(component.get());
+  for (const char* member : {"Destroying", "BeforeDestruction_"}) {
+    EXPECT_EQ(InvokeName(*wrapped, member, DISPATCH_METHOD).Code, DISP_E_EXCEPTION) << member;
+    EXPECT_FALSE(component->InState(csDestroying)) << member;
+  }
+}
+
 TEST_F(ScriptDispFactoryTest, EachThreadHasAFactoryOfItsOwn) {
   TStringList lines;
   DispatchPtr here = ScriptDispFactory().Wrap(&lines);
