@@ -28,7 +28,6 @@ class TcxScriptDispCollectionItemImpl : public TcxScriptDispPersistentImpl {
   int id_ = 0;
 };
 
-// Items that the collection frees (Delete, Clear) take their wrappers with them.
 class TcxScriptDispCollectionImpl : public TcxScriptDispPersistentImpl {
   QS_CLASS_META(TcxScriptDispCollectionImpl, TcxScriptDispMeta)
  public:
