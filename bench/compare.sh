@@ -151,8 +151,10 @@ npm_peer() {
       timeout 300 npm ci --prefix "$target" --no-audit --no-fund --ignore-scripts
   fi
 }
-# Express and multer for the upload page, Express and EJS for the script page.
+# Express and multer for the upload page, Express and EJS for the script page; both run their
+# processes through ../cluster.mjs.
 express_dir=$work/express ejs_dir=$work/ejs
+cp "$bench/cluster.mjs" "$work/"
 upload_rows && npm_peer upload "$express_dir" package.json package-lock.json express-server.mjs
 wanted 6 && npm_peer script "$ejs_dir" package.json package-lock.json ejs-server.mjs views
 package_version() { node -p "require('$1/node_modules/$2/package.json').version"; }

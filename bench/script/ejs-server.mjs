@@ -7,10 +7,10 @@
 //   NODE_ENV=production node ejs-server.mjs [WORKERS]
 //
 // Prints "Listening on http://127.0.0.1:PORT/" once every process listens.
-import cluster from "node:cluster";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import express from "express";
+import { runServers } from "../cluster.mjs";
 
 const [workersArg = "0"] = process.argv.slice(2);
 const workers = Number(workersArg);
@@ -29,26 +29,4 @@ function serve(announce) {
   process.on("SIGTERM", () => server.close(() => process.exit(0)));
 }
 
-const listening = (port) => console.log(`Listening on http://127.0.0.1:${port}/`);
-if (workers === 0) {
-  serve(listening);
-} else if (cluster.isPrimary) {
-  let ready = 0;
-  let stopping = false;
-  cluster.on("listening", (worker, address) => {
-    if (++ready === workers) listening(address.port);
-  });
-  cluster.on("exit", (worker, code, signal) => {
-    if (!stopping) {
-      console.error(`worker ${worker.process.pid} exited (${signal ?? code})`);
-      process.exit(1);
-    }
-  });
-  process.on("SIGTERM", () => {
-    stopping = true;
-    cluster.disconnect(() => process.exit(0));
-  });
-  for (let i = 0; i < workers; i++) cluster.fork();
-} else {
-  serve(() => {});
-}
+runServers(workers, serve);

@@ -6,11 +6,11 @@
 //   node express-server.mjs STORAGE_DIR PAGE_FILE [WORKERS]
 //
 // Prints "Listening on http://127.0.0.1:PORT/" once every process listens.
-import cluster from "node:cluster";
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import express from "express";
 import multer from "multer";
+import { runServers } from "../cluster.mjs";
 
 const [storageDir, pageFile, workersArg = "0"] = process.argv.slice(2);
 const workers = Number(workersArg);
@@ -53,26 +53,4 @@ function serve(announce) {
   process.on("SIGTERM", () => server.close(() => process.exit(0)));
 }
 
-const listening = (port) => console.log(`Listening on http://127.0.0.1:${port}/`);
-if (workers === 0) {
-  serve(listening);
-} else if (cluster.isPrimary) {
-  let ready = 0;
-  let stopping = false;
-  cluster.on("listening", (worker, address) => {
-    if (++ready === workers) listening(address.port);
-  });
-  cluster.on("exit", (worker, code, signal) => {
-    if (!stopping) {
-      console.error(`worker ${worker.process.pid} exited (${signal ?? code})`);
-      process.exit(1);
-    }
-  });
-  process.on("SIGTERM", () => {
-    stopping = true;
-    cluster.disconnect(() => process.exit(0));
-  });
-  for (let i = 0; i < workers; i++) cluster.fork();
-} else {
-  serve(() => {});
-}
+runServers(workers, serve);
