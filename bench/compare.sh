@@ -138,7 +138,7 @@ fi
 # The peers' npm packages at the versions of their committed locks: the copy bench/install-deps.sh
 # installed beside the lock when it is current, else installed into the work directory.
 npm_peer() {
-  local source=$bench/$1 target=$2 files
+  local peer=$1 source=$bench/$1 target=$2 files
   shift 2
   mkdir -p "$target"
   for files; do cp -r "$source/$files" "$target/"; done
@@ -146,7 +146,7 @@ npm_peer() {
         ! $source/package-lock.json -nt $source/node_modules/.package-lock.json ]]; then
     ln -s "$source/node_modules" "$target/node_modules"
   else
-    echo "compare: installing the packages of bench/$1/package-lock.json" >&2
+    echo "compare: installing the packages of bench/$peer/package-lock.json" >&2
     logged_step "$work/setup.log" "$work" \
       timeout 300 npm ci --prefix "$target" --no-audit --no-fund --ignore-scripts
   fi
