@@ -111,12 +111,14 @@ class Parser {
     return false;
   }
   Block ParseBlock() {
+    if (++blocks_ > kMaxDepth) Fail(m::kSyntaxError);
     Block block;
     SkipEnds();
     while (!AtBlockEnd()) {
       if (StmtPtr statement = ParseStatement()) block.push_back(std::move(statement));
       EndStatement();
     }
+    --blocks_;
     return block;
   }
   void ExpectEnd(std::string_view word, m::CompileError error) {
@@ -410,7 +412,7 @@ class Parser {
   }
 
   void ParseProcedure(Place at) {
-    if (procedure_ != nullptr || depth_ > 0) Fail(m::kSyntaxError);
+    if (procedure_ != nullptr || blocks_ > 1 || inlineIf_ > 0) Fail(m::kSyntaxError);
     auto procedure = std::make_unique<Procedure>();
     procedure->IsFunction = Word("FUNCTION");
     procedure->At = at;
@@ -454,8 +456,15 @@ class Parser {
     expr->At = at;
     return expr;
   }
+  // Operator and member chains nest to the left; their depth is bounded like parentheses, for
+  // the evaluation's native stack.
+  void Deepen(Expr& expr, const Expr& inner) {
+    expr.Depth = inner.Depth + 1;
+    if (expr.Depth > kMaxChain) Fail(m::kSyntaxError);
+  }
   ExprPtr Binary(std::string op, ExprPtr left, ExprPtr right, Place at) {
     auto expr = NewExpr(ExprKind::kBinary, at);
+    Deepen(*expr, left->Depth > right->Depth ? *left : *right);
     expr->Name = std::move(op);
     expr->Left = std::move(left);
     expr->Right = std::move(right);
@@ -677,12 +686,14 @@ class Parser {
         if (member.Kind != TokenKind::kName) Fail(m::kExpectedIdentifier);
         auto access = NewExpr(ExprKind::kMember, {member.Line, member.Column});
         access->Name = member.Text;
+        Deepen(*access, *expr);
         access->Left = std::move(expr);
         Advance();
         expr = std::move(access);
       } else if (Symbol("(") && !(statement && Peek().SpaceBefore)) {
         auto call = NewExpr(ExprKind::kCall, Here());
         Advance();
+        Deepen(*call, *expr);
         call->Left = std::move(expr);
         if (!Accept(")")) {
           do {
@@ -701,6 +712,7 @@ class Parser {
   static std::optional<TDateTime> ParseDateLiteral(std::string_view text);
 
   static constexpr int kMaxDepth = 200;
+  static constexpr int kMaxChain = 1000;
   enum { kFor, kDo, kWhile };
 
   const std::vector<Token>& tokens_;
@@ -709,6 +721,7 @@ class Parser {
   Procedure* procedure_ = nullptr;
   int inlineIf_ = 0;
   int depth_ = 0;
+  int blocks_ = 0;
   int loops_[3] = {0, 0, 0};
 };
 

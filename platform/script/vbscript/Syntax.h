@@ -38,6 +38,8 @@ struct Expr {
   ExprPtr Left;
   ExprPtr Right;
   std::vector<ExprPtr> Args;
+  // The longest path to a leaf of this expression's operator and member chains.
+  int Depth = 0;
 };
 
 struct Stmt;
