@@ -21,6 +21,7 @@ readonly LAYERS=(
   "platform/httpd     : platform/rtl platform/web platform/isapi"
   "platform/script    : platform/rtl"
   "platform/script/jscript : platform/rtl platform/script"
+  "platform/script/vbscript : platform/rtl platform/script"
   "framework/intf     : platform/rtl platform/web platform/gdi"
   "framework/render   : platform/rtl platform/web platform/gdi framework/intf"
   "framework/services : platform/rtl platform/web platform/gdi framework/intf framework/render"
