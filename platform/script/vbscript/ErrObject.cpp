@@ -26,8 +26,8 @@ TMemberKind ErrObject::GetMemberKind(DISPID id) {
   return id == kClear || id == kRaise ? TMemberKind::mkMethod : TMemberKind::mkProperty;
 }
 
-HResult ErrObject::Invoke(DISPID id, uint16_t flags, std::span<OleVariant> args,
-                          OleVariant* result, TExcepInfo*) {
+HResult ErrObject::Invoke(DISPID id, uint16_t flags, std::span<OleVariant> args, OleVariant* result,
+                          TExcepInfo*) {
   const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
   OleVariant ignored;
   OleVariant& out = result != nullptr ? *result : ignored;
@@ -58,18 +58,10 @@ HResult ErrObject::Invoke(DISPID id, uint16_t flags, std::span<OleVariant> args,
       if (args.empty() || args.size() > 5) return DISP_E_BADPARAMCOUNT;
       const int32_t number = ToVBLong(args[0]);
       std::string source = args.size() > 1 && !args[1].IsEmpty() ? ToVBString(args[1])
-                                                                  : msg::vbscript::kRuntimeError;
-      std::string description;
-      if (args.size() > 2 && !args[2].IsEmpty()) {
-        description = ToVBString(args[2]);
-      } else {
-        // The standard text of the number.
-        try {
-          RaiseRuntime(number);
-        } catch (const EVBRuntimeError& standard) {
-          description = standard.Message();
-        }
-      }
+                                                                 : msg::vbscript::kRuntimeError;
+      std::string description = args.size() > 2 && !args[2].IsEmpty()
+                                    ? ToVBString(args[2])
+                                    : RuntimeErrorDescription(number);
       throw ERaisedError(number, std::move(description), std::move(source));
     }
     default:

@@ -65,11 +65,11 @@ struct Scope {
 
 VBOp BinaryOperator(const std::string& name) {
   static const std::unordered_map<std::string, VBOp> kOperators = {
-      {"+", VBOp::Add},    {"-", VBOp::Sub},    {"*", VBOp::Mul},    {"/", VBOp::Div},
-      {"\\", VBOp::IntDiv}, {"MOD", VBOp::Mod}, {"^", VBOp::Pow},    {"&", VBOp::Concat},
-      {"=", VBOp::Eq},     {"<>", VBOp::Ne},    {"<", VBOp::Lt},     {">", VBOp::Gt},
-      {"<=", VBOp::Le},    {">=", VBOp::Ge},    {"AND", VBOp::And},  {"OR", VBOp::Or},
-      {"XOR", VBOp::Xor},  {"EQV", VBOp::Eqv},  {"IMP", VBOp::Imp}};
+      {"+", VBOp::Add},     {"-", VBOp::Sub},   {"*", VBOp::Mul},   {"/", VBOp::Div},
+      {"\\", VBOp::IntDiv}, {"MOD", VBOp::Mod}, {"^", VBOp::Pow},   {"&", VBOp::Concat},
+      {"=", VBOp::Eq},      {"<>", VBOp::Ne},   {"<", VBOp::Lt},    {">", VBOp::Gt},
+      {"<=", VBOp::Le},     {">=", VBOp::Ge},   {"AND", VBOp::And}, {"OR", VBOp::Or},
+      {"XOR", VBOp::Xor},   {"EQV", VBOp::Eqv}, {"IMP", VBOp::Imp}};
   return kOperators.at(name);
 }
 
@@ -89,9 +89,8 @@ VBOp BinaryOperator(const std::string& name) {
       RaiseRuntime(kSubscriptOutOfRange);
     case DISP_E_EXCEPTION: {
       const HResult code = info.SCode != 0 ? info.SCode : result;
-      throw EVBRuntimeError(static_cast<int32_t>(code), info.Description.empty()
-                                                            ? ResultText(code)
-                                                            : info.Description);
+      throw EVBRuntimeError(static_cast<int32_t>(code),
+                            info.Description.empty() ? ResultText(code) : info.Description);
     }
     default:
       throw EVBRuntimeError(static_cast<int32_t>(result), ResultText(result));
@@ -138,7 +137,8 @@ class Interpreter {
         }
         failurePlaced_ = false;
         const auto* raised = dynamic_cast<const ERaisedError*>(&error);
-        err_->Set(error.Number(), raised != nullptr ? raised->Source() : msg::vbscript::kRuntimeError,
+        err_->Set(error.Number(),
+                  raised != nullptr ? raised->Source() : msg::vbscript::kRuntimeError,
                   error.Message());
         continue;
       } catch (const ETimedOut&) {
@@ -318,7 +318,9 @@ class Interpreter {
     }
     return bounds;
   }
-  OleVariant NewArray(const std::vector<ExprPtr>& upper) { return OleVariant::Array(BoundsOf(upper)); }
+  OleVariant NewArray(const std::vector<ExprPtr>& upper) {
+    return OleVariant::Array(BoundsOf(upper));
+  }
 
   void ReDim(const Declared& declared, bool preserve) {
     OleVariant* slot = Lookup(declared.Name);
@@ -376,11 +378,7 @@ class Interpreter {
     return scope_->Declare(name);
   }
   static std::string UndefinedText(const std::string& name) {
-    try {
-      RaiseRuntime(kUndefinedVariable);
-    } catch (const EVBRuntimeError& error) {
-      return error.Message() + ": '" + name + "'";
-    }
+    return std::string(RuntimeErrorDescription(kUndefinedVariable)) + ": '" + name + "'";
   }
   void SetVariable(const std::string& name, OleVariant value) {
     if (IsConstant(name)) RaiseRuntime(kIllegalAssignment);
@@ -390,7 +388,8 @@ class Interpreter {
   // Assignment to a variable, an array element or an object's property.
   void Assign(const Expr& target, OleVariant value, bool isSet) {
     if (target.Kind == ExprKind::kName) {
-      if (procedures_.contains(target.Name) && !Lookup(target.Name)) RaiseRuntime(kIllegalAssignment);
+      if (procedures_.contains(target.Name) && !Lookup(target.Name))
+        RaiseRuntime(kIllegalAssignment);
       return SetVariable(target.Name, std::move(value));
     }
     if (target.Kind == ExprKind::kMember) {
@@ -412,7 +411,8 @@ class Interpreter {
       if (callee.Kind == ExprKind::kMember) {
         Put(EvalObject(*callee.Left), callee.Name, args, isSet);
       } else {
-        Invoke(EvalObject(callee), DISPID_VALUE, isSet ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT, args);
+        Invoke(EvalObject(callee), DISPID_VALUE,
+               isSet ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT, args);
       }
       return;
     }
@@ -519,8 +519,10 @@ class Interpreter {
     }
     const OleVariant value = Eval(callee);
     std::vector<OleVariant> args = EvalArgs(call.Args);
-    if (value.IsArray()) return value.ArrayPart()->Elements[ElementOffset(*value.ArrayPart(), args)];
-    if (value.IsObject()) return Invoke(value, DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args);
+    if (value.IsArray())
+      return value.ArrayPart()->Elements[ElementOffset(*value.ArrayPart(), args)];
+    if (value.IsObject())
+      return Invoke(value, DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args);
     RaiseRuntime(kTypeMismatch);
   }
 
@@ -542,7 +544,8 @@ class Interpreter {
       const Procedure::Param& param = procedure.Params[i];
       const Expr& arg = *args[i];
       OleVariant* shared = nullptr;
-      if (!param.ByVal && arg.Kind == ExprKind::kName && !IsConstant(arg.Name)) shared = Lookup(arg.Name);
+      if (!param.ByVal && arg.Kind == ExprKind::kName && !IsConstant(arg.Name))
+        shared = Lookup(arg.Name);
       if (shared != nullptr) {
         local.Names[param.Name] = shared;
       } else {

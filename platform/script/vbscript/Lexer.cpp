@@ -32,6 +32,7 @@ class Lexer {
 
   std::vector<Token> Run() {
     while (pos_ < text_.size()) Next();
+    start_ = pos_;
     Push(TokenKind::kNewline, "");
     Push(TokenKind::kEnd, "");
     return std::move(tokens_);

@@ -1,11 +1,10 @@
 #include "platform/script/vbscript/Parser.h"
 
 #include <initializer_list>
-#include <optional>
 #include <string_view>
 
-#include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/script/vbscript/VBValues.h"
 
 namespace qs::vbscript {
 namespace {
@@ -624,9 +623,9 @@ class Parser {
       }
       case TokenKind::kDate: {
         auto expr = NewExpr(ExprKind::kLiteral, at);
-        const std::optional<TDateTime> value = ParseDateLiteral(token.Text);
-        if (!value) Fail(m::kSyntaxError);
-        expr->Value = OleVariant::Date(*value);
+        TDateTime value = 0;
+        if (!ParseVBDate(token.Text, value)) Fail(m::kSyntaxError);
+        expr->Value = OleVariant::Date(value);
         Advance();
         return expr;
       }
@@ -708,9 +707,6 @@ class Parser {
     }
   }
 
-  // #m/d/yyyy#, #yyyy-mm-dd#, each with an optional time "h:nn[:ss] [AM|PM]".
-  static std::optional<TDateTime> ParseDateLiteral(std::string_view text);
-
   static constexpr int kMaxDepth = 200;
   static constexpr int kMaxChain = 1000;
   enum { kFor, kDo, kWhile };
@@ -724,64 +720,6 @@ class Parser {
   int blocks_ = 0;
   int loops_[3] = {0, 0, 0};
 };
-
-std::optional<TDateTime> Parser::ParseDateLiteral(std::string_view text) {
-  int numbers[6] = {0, 0, 0, 0, 0, 0};
-  int count = 0;
-  char dateSeparator = 0;
-  bool pm = false;
-  bool am = false;
-  size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      if (count == 6) return std::nullopt;
-      int value = 0;
-      size_t digits = 0;
-      while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 5) {
-        value = value * 10 + (text[i++] - '0');
-        ++digits;
-      }
-      numbers[count++] = value;
-    } else if (c == '/' || c == '-') {
-      if (dateSeparator != 0 && dateSeparator != c) return std::nullopt;
-      dateSeparator = c;
-      ++i;
-    } else if (c == ' ' || c == ':') {
-      ++i;
-    } else if (SameText(text.substr(i, 2), "AM") || SameText(text.substr(i, 2), "PM")) {
-      (SameText(text.substr(i, 2), "PM") ? pm : am) = true;
-      i += 2;
-    } else {
-      return std::nullopt;
-    }
-  }
-  int year = 1899;
-  int month = 12;
-  int day = 30;
-  int first = 0;
-  if (dateSeparator != 0) {
-    if (count < 3) return std::nullopt;
-    if (dateSeparator == '-') {
-      year = numbers[0], month = numbers[1], day = numbers[2];
-    } else {
-      month = numbers[0], day = numbers[1], year = numbers[2];
-    }
-    first = 3;
-  }
-  int hour = first < count ? numbers[first] : 0;
-  const int minute = first + 1 < count ? numbers[first + 1] : 0;
-  const int second = first + 2 < count ? numbers[first + 2] : 0;
-  if ((am || pm) && (hour < 1 || hour > 12)) return std::nullopt;
-  if (pm && hour < 12) hour += 12;
-  if (am && hour == 12) hour = 0;
-  if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  if (first == 0 && count == 0) return std::nullopt;
-  const std::optional<TDateTime> date = TryEncodeDate(year, month, day);
-  if (!date) return std::nullopt;
-  const double time = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
-  return *date < 0 ? *date - time : *date + time;
-}
 
 }  // namespace
 

@@ -23,7 +23,8 @@ std::string LineOf(std::string_view program, int line) {
   for (int i = 0; i < line && start < program.size(); ++i) {
     const size_t end = program.find_first_of("\r\n", start);
     if (end == std::string_view::npos) return "";
-    start = end + (program[end] == '\r' && end + 1 < program.size() && program[end + 1] == '\n' ? 2 : 1);
+    start = end +
+            (program[end] == '\r' && end + 1 < program.size() && program[end + 1] == '\n' ? 2 : 1);
   }
   if (start > program.size()) return "";
   const size_t end = program.find_first_of("\r\n", start);
