@@ -544,7 +544,8 @@ class Interpreter {
       const Procedure::Param& param = procedure.Params[i];
       const Expr& arg = *args[i];
       OleVariant* shared = nullptr;
-      if (!param.ByVal && arg.Kind == ExprKind::kName && !IsConstant(arg.Name))
+      if (!param.ByVal && arg.Kind == ExprKind::kName && !arg.Parenthesized &&
+          !IsConstant(arg.Name))
         shared = Lookup(arg.Name);
       if (shared != nullptr) {
         local.Names[param.Name] = shared;

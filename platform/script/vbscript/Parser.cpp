@@ -634,6 +634,7 @@ class Parser {
           Advance();
           ExprPtr inner = ParseExpression();
           Expect(")", m::kExpectedRightParen);
+          inner->Parenthesized = true;
           return inner;
         }
         if (token.Text == ".") Fail(m::kExpectedExpression);

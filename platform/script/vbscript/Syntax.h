@@ -38,6 +38,8 @@ struct Expr {
   ExprPtr Left;
   ExprPtr Right;
   std::vector<ExprPtr> Args;
+  // Written in parentheses: never passed ByRef.
+  bool Parenthesized = false;
   // The longest path to a leaf of this expression's operator and member chains.
   int Depth = 0;
 };
