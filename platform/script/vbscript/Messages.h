@@ -71,8 +71,8 @@ inline constexpr const char* kUnknownRuntimeError = "Unknown runtime error";
 // The day and month names of the fixed English formats.
 inline constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                             "Thursday", "Friday", "Saturday"};
-inline constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",
-                                              "May",     "June",     "July",      "August",
-                                              "September", "October", "November", "December"};
+inline constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
 
 }  // namespace qs::msg::vbscript

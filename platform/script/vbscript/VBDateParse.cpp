@@ -60,9 +60,9 @@ int FullYear(int year, size_t digits) {
 struct DateWords {
   std::optional<DateParts> date;
   std::optional<TimeParts> time;
-  int month = 0;  // from a month name
+  int month = 0;                                     // from a month name
   std::vector<std::pair<int, size_t>> looseNumbers;  // value and digit count
-  int meridiem = 0;                                 // 1 AM, 2 PM
+  int meridiem = 0;                                  // 1 AM, 2 PM
 };
 
 bool ReadWord(std::string word, DateWords& words) {
@@ -129,9 +129,8 @@ bool ParseVBDate(std::string_view text, TDateTime& date) {
   if (!any) return false;
   if (words.month != 0) {  // "January 2, 2003", "2 January 2003"
     if (words.date || words.looseNumbers.size() != 2) return false;
-    words.date = DateParts{
-        FullYear(words.looseNumbers[1].first, words.looseNumbers[1].second), words.month,
-        words.looseNumbers[0].first};
+    words.date = DateParts{FullYear(words.looseNumbers[1].first, words.looseNumbers[1].second),
+                           words.month, words.looseNumbers[0].first};
     words.looseNumbers.clear();
   }
   // "3 PM": an hour alone.

@@ -86,7 +86,8 @@ bool ParseVBNumber(std::string_view text, double& number);
 // or a time of day alone); false when it is none.
 bool ParseVBDate(std::string_view text, TDateTime& date);
 
-// Built-in functions: arguments already evaluated (ByVal), in call order.
+// Built-in functions: arguments already evaluated (ByVal), in call order; MaxArgs -1 takes any
+// number. A left-out optional argument may be passed as the error value DISP_E_PARAMNOTFOUND.
 using VBBuiltinFn = OleVariant (*)(std::span<OleVariant> args);
 struct VBBuiltin {
   std::string_view Name;
@@ -94,7 +95,7 @@ struct VBBuiltin {
   int MaxArgs;
   VBBuiltinFn Fn;
 };
-const VBBuiltin* FindBuiltin(std::string_view name);          // letter case ignored; nullptr if none
+const VBBuiltin* FindBuiltin(std::string_view name);  // letter case ignored; nullptr if none
 bool FindConstant(std::string_view name, OleVariant& value);  // vbCrLf, vbTextCompare, ...
 
 }  // namespace qs::vbscript
