@@ -479,13 +479,29 @@ class Interpreter {
     OleVariant constant;
     if (FindConstant(name, constant)) return constant;
     if (const VBBuiltin* builtin = FindBuiltin(name)) return CallBuiltin(*builtin, {});
+    // A statement of a name alone calls a procedure, and there is none of that name.
+    if (!wanted) {
+      if (program_.OptionExplicit) throw EVBRuntimeError(kUndefinedVariable, UndefinedText(name));
+      RaiseRuntime(kTypeMismatch);
+    }
     return Variable(name);
+  }
+
+  // Whether the name stands for something other than a variable.
+  bool NamesOther(const std::string& name) {
+    OleVariant constant;
+    return name == "ERR" || procedures_.contains(name) || namedItems_.contains(name) ||
+           FindConstant(name, constant) || FindBuiltin(name) != nullptr;
   }
 
   OleVariant EvalCall(const Expr& call) {
     const Expr& callee = *call.Left;
     if (callee.Kind == ExprKind::kName) {
       const std::string& name = callee.Name;
+      // Inside a function its name is also its result's variable: with arguments it is a call.
+      if (const auto procedure = procedures_.find(name); procedure != procedures_.end()) {
+        return CallProcedure(*procedure->second, call.Args);
+      }
       if (OleVariant* slot = Lookup(name)) {
         if (slot->IsArray()) {
           const std::vector<OleVariant> indexes = EvalArgs(call.Args);
@@ -496,9 +512,6 @@ class Interpreter {
           return Invoke(*slot, DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args);
         }
         RaiseRuntime(kTypeMismatch);
-      }
-      if (const auto procedure = procedures_.find(name); procedure != procedures_.end()) {
-        return CallProcedure(*procedure->second, call.Args);
       }
       if (name == "ERR" || NamedItem(name)) {
         std::vector<OleVariant> args = EvalArgs(call.Args);
@@ -527,8 +540,9 @@ class Interpreter {
   }
 
   OleVariant CallBuiltin(const VBBuiltin& builtin, std::span<OleVariant> args) {
+    // A negative MaxArgs takes any number (Array).
     if (static_cast<int>(args.size()) < builtin.MinArgs ||
-        static_cast<int>(args.size()) > builtin.MaxArgs)
+        (builtin.MaxArgs >= 0 && static_cast<int>(args.size()) > builtin.MaxArgs))
       RaiseRuntime(kWrongArgumentCount);
     return builtin.Fn(args);
   }
@@ -545,8 +559,11 @@ class Interpreter {
       const Expr& arg = *args[i];
       OleVariant* shared = nullptr;
       if (!param.ByVal && arg.Kind == ExprKind::kName && !arg.Parenthesized &&
-          !IsConstant(arg.Name))
+          !IsConstant(arg.Name)) {
+        // A name not yet used becomes the caller's variable, for the procedure to fill.
         shared = Lookup(arg.Name);
+        if (shared == nullptr && !NamesOther(arg.Name)) shared = &Variable(arg.Name);
+      }
       if (shared != nullptr) {
         local.Names[param.Name] = shared;
       } else {
