@@ -605,9 +605,28 @@ class Interpreter {
     return id;
   }
 
+  // `Request.QueryFields("a")`: a property without parameters given arguments is read, and
+  // its value indexed (an array) or asked for its default member with them (an object).
   OleVariant CallMember(const OleVariant& object, const std::string& name,
                         std::span<OleVariant> args) {
-    return Invoke(object, MemberId(object, name), DISPATCH_METHOD | DISPATCH_PROPERTYGET, args);
+    const DISPID id = MemberId(object, name);
+    constexpr uint16_t kCall = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+    if (args.empty()) return Invoke(object, id, kCall, args);
+    OleVariant result;
+    TExcepInfo info;
+    HResult answer = object.Object()->Invoke(id, kCall, args, &result, &info);
+    if (answer == DISP_E_BADPARAMCOUNT) {
+      OleVariant value;
+      if (Succeeded(object.Object()->Invoke(id, kCall, {}, &value, &info))) {
+        if (value.IsArray()) {
+          const std::vector<OleVariant> indexes(args.begin(), args.end());
+          return value.ArrayPart()->Elements[ElementOffset(*value.ArrayPart(), indexes)];
+        }
+        if (value.IsObject() && value.Object()) return Invoke(value, DISPID_VALUE, kCall, args);
+      }
+    }
+    if (Failed(answer)) RaiseAutomation(answer, info);
+    return result;
   }
 
   void Put(const OleVariant& object, const std::string& name, std::span<OleVariant> args,

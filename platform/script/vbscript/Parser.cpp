@@ -698,6 +698,7 @@ class Parser {
         if (!Accept(")")) {
           do {
             call->Args.push_back(ParseExpression());
+            if (call->Args.back()->Depth >= call->Depth) Deepen(*call, *call->Args.back());
           } while (Accept(","));
           Expect(")", m::kExpectedRightParen);
         }

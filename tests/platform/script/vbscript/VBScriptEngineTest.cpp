@@ -25,6 +25,32 @@ TEST_F(VBScriptEngineTest, MembersAreReadWrittenAndCalledThroughAutomation) {
   EXPECT_EQ(obj->calls[1][0].IntegerPart(), 3);
 }
 
+// A property without parameters, given arguments, is read and its default item taken.
+TEST_F(VBScriptEngineTest, ArgumentsOfAPropertyGoToItsValuesDefaultItem) {
+  FakePtr fields = MakeDispatch<FakeObject>();
+  fields->Default([](uint16_t, std::span<OleVariant> args, OleVariant& result) {
+    if (args.size() != 1) return DISP_E_BADPARAMCOUNT;
+    result = OleVariant("value of " + vbscript::ToVBString(args[0]));
+    return S_OK;
+  });
+  auto noParameters = [](OleVariant value) {
+    return [value](uint16_t, std::span<OleVariant> args, OleVariant& result) {
+      if (!args.empty()) return DISP_E_BADPARAMCOUNT;
+      result = value;
+      return S_OK;
+    };
+  };
+  OleVariant list = OleVariant::Array({{0, 2}});
+  list.Unshare().Elements[1] = OleVariant("second");
+  obj->Member("QueryFields", TMemberKind::mkProperty, noParameters(OleVariant(DispatchPtr(fields))))
+      .Member("List", TMemberKind::mkProperty, noParameters(list))
+      .Member("Count", TMemberKind::mkProperty, noParameters(OleVariant(int32_t{3})));
+  EXPECT_EQ(Output("Response.Write Obj.QueryFields(\"a\") & \",\" & Obj.List(1)"),
+            "value of a,second");
+  EXPECT_EQ(Error("x = Obj.Count(1)").Code, 0x800A01C2u);
+  fields->Clear();
+}
+
 TEST_F(VBScriptEngineTest, ObjectsNeedSetAndCompareWithIs) {
   FakePtr child = MakeDispatch<FakeObject>();
   child->Property("Value", OleVariant(int32_t{7}));
