@@ -113,6 +113,24 @@ TEST_F(VBScriptEngineTest, CompileErrorsNameTheirNumberAndPlace) {
   EXPECT_EQ(written, "");
 }
 
+// Nesting deep enough to use up the native stack is refused when parsing.
+TEST_F(VBScriptEngineTest, DeepNestingIsASyntaxError) {
+  auto repeat = [](std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+  };
+  const std::string programs[] = {
+      "x = " + repeat("(", 5000) + "1" + repeat(")", 5000),   "x = 1" + repeat(" + 1", 50000),
+      "x = " + repeat("f(", 300) + "1" + repeat(")", 300),    "x = " + repeat("-", 5000) + "1",
+      repeat("If 1 Then\n", 5000) + repeat("End If\n", 5000),
+  };
+  for (const std::string& program : programs) {
+    EXPECT_EQ(Error(program).Code, 0x800A0000u | 1002) << program.substr(0, 40);
+  }
+  EXPECT_EQ(Output("Response.Write 1" + repeat(" + 1", 500)), "501");
+}
+
 TEST_F(VBScriptEngineTest, RuntimeErrorsStopTheRunWithTheirNumberAndStatement) {
   obj->Member("Fails", TMemberKind::mkMethod,
               [](uint16_t, std::span<OleVariant>, OleVariant&) { return DISP_E_EXCEPTION; });
