@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,7 @@ namespace {
 // Run-time error numbers the evaluator raises itself.
 enum : int {
   kOverflowError = 6,
+  kOutOfMemory = 7,
   kSubscriptOutOfRange = 9,
   kTypeMismatch = 13,
   kOutOfStack = 28,
@@ -128,7 +130,7 @@ class Interpreter {
     for (const StmtPtr& statement : block) {
       Flow flow;
       try {
-        flow = Exec(*statement);
+        flow = ExecGuarded(*statement);
       } catch (const EVBRuntimeError& error) {
         if (!scope_->ResumeNext) {
           if (!failurePlaced_) failureAt_ = statement->At;
@@ -149,6 +151,20 @@ class Interpreter {
       if (flow != Flow::kNext) return flow;
     }
     return Flow::kNext;
+  }
+
+  // Other failures of the system's code under a statement (an object's conversion error,
+  // memory) are run-time errors of the script too.
+  Flow ExecGuarded(const Stmt& s) {
+    try {
+      return Exec(s);
+    } catch (const EVBRuntimeError&) {
+      throw;
+    } catch (const Exception& error) {
+      throw EVBRuntimeError(static_cast<int32_t>(E_FAIL), error.Message());
+    } catch (const std::bad_alloc&) {
+      RaiseRuntime(kOutOfMemory);
+    }
   }
 
   void CheckTime() {

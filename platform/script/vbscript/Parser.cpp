@@ -26,6 +26,12 @@ bool IsReserved(std::string_view upper) {
   return false;
 }
 
+bool IsComparison(const Token& token) {
+  if (token.Kind != TokenKind::kSymbol) return false;
+  const std::string& op = token.Text;
+  return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+}
+
 class Parser {
  public:
   explicit Parser(const std::vector<Token>& tokens) : tokens_(tokens) {}
@@ -304,7 +310,7 @@ class Parser {
           CaseClause::Test test;
           if (AcceptWord("IS")) {
             const Token& op = Peek();
-            if (op.Kind != TokenKind::kSymbol) Fail(m::kSyntaxError);
+            if (!IsComparison(op)) Fail(m::kSyntaxError);
             test.Is = op.Text;
             Advance();
             test.Low = ParseComparand();
@@ -516,10 +522,8 @@ class Parser {
         continue;
       }
       const Token& token = Peek();
-      if (token.Kind != TokenKind::kSymbol) return left;
+      if (!IsComparison(token)) return left;
       const std::string& op = token.Text;
-      if (op != "=" && op != "<>" && op != "<" && op != ">" && op != "<=" && op != ">=")
-        return left;
       Advance();
       left = Binary(op, std::move(left), ParseConcat(), at);
     }

@@ -96,6 +96,7 @@ TEST_F(VBScriptEngineTest, CompileErrorsNameTheirNumberAndPlace) {
       {"Sub A()\nEnd Sub\nSub A()\nEnd Sub", 1041, "Name redefined", 2, 0, "Sub A()"},
       {"x = 1 2", 1025, "Expected end of statement", 0, 6, "x = 1 2"},
       {"x = \"abc", 1033, "Unterminated string constant", 0, 4, "x = \"abc"},
+      {"Select Case 1\nCase Is (2)\nEnd Select", 1002, "Syntax error", 1, 8, "Case Is (2)"},
       {"x = 1\nOption Explicit", 1042, "Must be first statement on the line", 1, 0,
        "Option Explicit"},
   };
@@ -166,6 +167,15 @@ TEST_F(VBScriptEngineTest, RuntimeErrorsStopTheRunWithTheirNumberAndStatement) {
     EXPECT_EQ(error.Line, c.line) << c.program;
     EXPECT_EQ(error.CharPosition, c.column) << c.program;
   }
+  // An exception of the system's code under a statement is a run-time error of its own.
+  obj->Member(
+      "Throws", TMemberKind::mkMethod,
+      [](uint16_t, std::span<OleVariant>, OleVariant&) -> HResult { throw Exception("boom"); });
+  const TScriptErrorInfo thrown = Error("Response.Write 1\n  Obj.Throws");
+  EXPECT_EQ(thrown.Code, E_FAIL);
+  EXPECT_EQ(thrown.Description, "boom");
+  EXPECT_EQ(thrown.Line, 1);
+  EXPECT_EQ(Output("On Error Resume Next\nObj.Throws\nResponse.Write Err.Description"), "boom");
   // The run stops at the error.
   Error("Response.Write \"a\"\nx = 1 / 0\nResponse.Write \"b\"");
   EXPECT_EQ(written, "a");
