@@ -112,12 +112,12 @@ class Lexer {
   }
 
   // "_" followed by blanks up to the line end joins the next line to this one.
+  // At the end of the program there is no line to join: the "_" is an invalid character.
   bool Continuation() {
     size_t at = pos_ + 1;
     while (at < text_.size() && IsBlank(text_[at])) ++at;
-    if (at < text_.size() && text_[at] != '\r' && text_[at] != '\n') return false;
-    if (at < text_.size())
-      at += (text_[at] == '\r' && at + 1 < text_.size() && text_[at + 1] == '\n') ? 2 : 1;
+    if (at == text_.size() || (text_[at] != '\r' && text_[at] != '\n')) return false;
+    at += (text_[at] == '\r' && at + 1 < text_.size() && text_[at + 1] == '\n') ? 2 : 1;
     pos_ = at;
     NewLine();
     space_ = true;

@@ -58,10 +58,8 @@ TEST(VBScriptLexerTest, MalformedTokensAreCompileErrorsAtTheirPlace) {
     int column;
   };
   const Case cases[] = {
-      {"x = \"open", 1033, 0, 4},
-      {"x = 1\ny = $", 1032, 1, 4},
-      {"x = &HFFFFFFFFF", 1031, 0, 4},
-      {"x = 1e", 1031, 0, 4},
+      {"x = \"open", 1033, 0, 4}, {"x = 1\ny = $", 1032, 1, 4}, {"x = &HFFFFFFFFF", 1031, 0, 4},
+      {"x = 1e", 1031, 0, 4},     {"x = 1 _", 1032, 0, 6},
   };
   for (const Case& c : cases) {
     try {
