@@ -50,6 +50,10 @@ TEST_F(VBScriptStatementsTest, SyntaxOfNamesLiteralsAndOperators) {
       {"Const Greeting = \"hi\", Twice = 2\nResponse.Write Greeting & Twice * 2", "hi4"},
       {"Response.Write Null & \"x\"", "x"},
       {"Response.Write 32767 + 1", "32768"},
+      // Built-ins and constants by name, with and without arguments; a variable hides them.
+      {"Response.Write Len(\"abc\") & UBound(Array(1, 2)) & Len(vbCrLf) & (Year(Date) > 2000)",
+       "312True"},
+      {"len = 4: Response.Write len", "4"},
   };
   for (const ProgramCase& c : cases) EXPECT_EQ(Output(c.program), c.output) << c.program;
 }
