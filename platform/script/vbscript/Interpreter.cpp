@@ -39,6 +39,8 @@ enum : int {
 
 // How deep procedures may call each other, for the native stack.
 constexpr int kMaxCallDepth = 250;
+// The most memory the elements of one array may take.
+constexpr uint64_t kMaxArrayBytes = uint64_t{256} << 20;
 
 // The time-out: not an error a script can pass over.
 struct ETimedOut {};
@@ -325,12 +327,17 @@ class Interpreter {
   }
 
   // Arrays.
+  // An array larger than kMaxArrayBytes is out of memory: one script may not take the
+  // server's memory.
   std::vector<TOleArray::Bound> BoundsOf(const std::vector<ExprPtr>& upper) {
     std::vector<TOleArray::Bound> bounds;
+    uint64_t elements = 1;
     for (const ExprPtr& expr : upper) {
       const int32_t last = ToVBLong(Eval(*expr));
       if (last < -1) RaiseRuntime(kSubscriptOutOfRange);
       bounds.push_back({0, last + 1});
+      elements *= static_cast<uint64_t>(last) + 1;
+      if (elements > kMaxArrayBytes / sizeof(OleVariant)) RaiseRuntime(kOutOfMemory);
     }
     return bounds;
   }

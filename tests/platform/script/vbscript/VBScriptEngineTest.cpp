@@ -157,6 +157,8 @@ TEST_F(VBScriptEngineTest, RuntimeErrorsStopTheRunWithTheirNumberAndStatement) {
       {"Sub F(a)\nEnd Sub\nF 1, 2", 0x800A01C2,
        "Wrong number of arguments or invalid property assignment", 2, 0},
       {"Err.Raise 5000, \"Src\", \"own text\"", 0x800A1388, "own text", 0, 0},
+      {"ReDim a(4000000)", 0x800A0007, "Out of memory", 0, 0},
+      {"Dim a(1)\nReDim Preserve a(70000, 70000)", 0x800A0007, "Out of memory", 1, 0},
       {"Sub Inner()\n  x = Null + Nope(1)\nEnd Sub\nInner", 0x800A000D, "Type mismatch", 1, 2},
   };
   for (const Case& c : cases) {
