@@ -355,6 +355,8 @@ TEST(VBBuiltinsTest, InvalidArgumentsRaiseTheLanguagesErrors) {
       {"Round", {OleVariant(1.5), I(-1)}, 5},
       {"DateAdd", {"x", I(1), "1/1/2003"}, 5},
       {"DateAdd", {"yyyy", I(9000), "1/1/2003"}, 5},
+      {"DateAdd", {"m", OleVariant(1e300), "1/1/2003"}, 5},
+      {"DateAdd", {"s", OleVariant(-1e12), "1/1/2003"}, 5},
       {"DateDiff", {"x", "1/1/2003", "1/1/2003"}, 5},
       {"Weekday", {"1/1/2003", I(8)}, 5},
       {"DateSerial", {I(2003), I(1), OleVariant(40000)}, 6},
