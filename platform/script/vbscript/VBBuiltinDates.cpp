@@ -114,6 +114,8 @@ OleVariant DateAdd(Args a) {
   std::string interval = IntervalOf(a[0]);
   double number = std::trunc(ToVBDouble(a[1]));
   TDateTime date = ToVBDate(a[2]);
+  // No count beyond the calendar's 9900 years (in seconds) lands inside it.
+  if (std::fabs(number) > 1e12) RaiseRuntime(m::kInvalidCall);
   if (interval == "yyyy")
     return OleVariant::Date(AddMonths(date, static_cast<int64_t>(number) * 12));
   if (interval == "q") return OleVariant::Date(AddMonths(date, static_cast<int64_t>(number) * 3));
