@@ -11,10 +11,14 @@ using namespace vbscript;
 
 OleVariant Call(std::string_view name, std::vector<OleVariant> args) {
   const VBBuiltin* builtin = FindBuiltin(name);
-  if (builtin == nullptr) ADD_FAILURE() << name << " is missing";
-  if (builtin == nullptr) return OleVariant();
+  if (builtin == nullptr) {
+    ADD_FAILURE() << name << " is missing";
+    return OleVariant();
+  }
   EXPECT_GE(static_cast<int>(args.size()), builtin->MinArgs) << name;
-  if (builtin->MaxArgs >= 0) EXPECT_LE(static_cast<int>(args.size()), builtin->MaxArgs) << name;
+  if (builtin->MaxArgs >= 0) {
+    EXPECT_LE(static_cast<int>(args.size()), builtin->MaxArgs) << name;
+  }
   return builtin->Fn(args);
 }
 
