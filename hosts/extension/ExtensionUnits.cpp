@@ -19,6 +19,7 @@
 #include "platform/rtl/OperatorLog.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/jscript/JScriptEngine.h"
+#include "platform/script/vbscript/VBScriptEngine.h"
 #include "platform/web/WebInit.h"
 
 namespace qs {
@@ -44,6 +45,7 @@ void FinalizeUnits() noexcept {
   FinalizeScripting();
   FinalizeServices();
   FinalizeRender();
+  FinalizeVBScript();
   FinalizeJScript();
   FinalizeWeb();
 }
@@ -69,6 +71,7 @@ __attribute__((constructor)) void AttachProcess() {
     InitWeb();
     InitISAPI();
     InitJScript();
+    InitVBScript();
     InitializeRender();
     InitializeServices();
     InitializeScripting();
