@@ -144,6 +144,18 @@ TEST_F(ScriptPagesServerTest, TableRowsAndFieldsFollowTheQuery) {
   }
 }
 
+// The Table page written in VBScript writes the JScript page's bytes.
+TEST_F(ScriptPagesServerTest, TheVBScriptTableWritesTheSamePage) {
+  for (const std::string query : {"", "?rows=abc", "?flag&x=", "?rows=100&text=t", "?rows=5000",
+                                  "?rows=3&text=%3Ca+href%3D%22x%22%3E+%26+'q'"}) {
+    SCOPED_TRACE(query);
+    TestResponse script = Get("/quillstead/Table" + query);
+    TestResponse vb = Get("/quillstead/VBTable" + query);
+    ASSERT_EQ(vb.status, 200) << vb.body;
+    EXPECT_EQ(vb.body, script.body);
+  }
+}
+
 TEST_F(ScriptPagesServerTest, CounterCountsPerSession) {
   TestResponse first = Get("/quillstead/Counter");
   ASSERT_EQ(first.status, 200) << first.body;

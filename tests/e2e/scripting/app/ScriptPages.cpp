@@ -30,6 +30,11 @@ const TClassInfo& TTable::StaticClass() {
   return info;
 }
 
+const TClassInfo& TVBTable::StaticClass() {
+  static const TClass<TVBTable> info("TVBTable", "ScriptPages", &TcxWebPageModule::StaticClass());
+  return info;
+}
+
 const TClassInfo& TCounter::StaticClass() {
   static const TClass<TCounter> info("TCounter", "ScriptPages", &TcxWebPageModule::StaticClass());
   return info;
@@ -60,6 +65,7 @@ void InitializeScriptPages() {
   RegisterLabelClasses();
   if (TWebRequestHandler* handler = WebRequestHandler()) {
     AddPageFactory<TTable>(*handler);
+    AddPageFactory<TVBTable>(*handler);
     AddPageFactory<TCounter>(*handler);
     AddPageFactory<TCaption>(*handler);
     AddPageFactory<TLoop>(*handler);

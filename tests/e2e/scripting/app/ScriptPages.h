@@ -25,6 +25,13 @@ class TTable : public TcxWebPageModule {
   using TcxWebPageModule::TcxWebPageModule;
 };
 
+// The Table page written in VBScript.
+class TVBTable : public TcxWebPageModule {
+  QS_CLASS(TVBTable)
+ public:
+  using TcxWebPageModule::TcxWebPageModule;
+};
+
 class TCounter : public TcxWebPageModule {
   QS_CLASS(TCounter)
  public:
