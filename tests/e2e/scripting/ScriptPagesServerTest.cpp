@@ -216,6 +216,36 @@ TEST_F(ScriptPagesServerTest, AnUndefinedFunctionGivesTheScriptErrorTable) {
   EXPECT_NE(error.lineText.find("undefinedFunction(before);"), std::string::npos) << response.body;
 }
 
+// A VBScript page that does not compile and one that fails while it runs: each error table
+// names its kind and the template line of the failing statement.
+TEST_F(ScriptPagesServerTest, VBScriptErrorsGiveTheErrorTableWithTheirTemplateLine) {
+  struct Case {
+    const char* page;
+    const char* statement;  // the failing statement, as the template has it
+    const char* title;
+    const char* code;
+  };
+  for (const Case& c :
+       {Case{"VBSyntaxError", "total = (1 + %>", "VBScript compilation error", ""},
+        Case{"VBRuntimeError", "Response.Write 1 / zero", "VBScript runtime error", "B"}}) {
+    SCOPED_TRACE(c.page);
+    const std::string page = ReadFile(std::filesystem::path(QS_TEST_EXTENSION).parent_path() /
+                                      (std::string(c.page) + ".html"));
+    const size_t at = page.find(c.statement);
+    ASSERT_NE(at, std::string::npos);
+    const auto line = std::count(page.begin(), page.begin() + static_cast<ptrdiff_t>(at), '\n') + 1;
+    TestResponse response = Get(std::string("/quillstead/") + c.page);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body.find("Before the error"), std::string::npos) << response.body;
+    ErrorTable error(response.body);
+    EXPECT_EQ(error.title, c.title) << response.body;
+    if (*c.code != '\0') {
+      EXPECT_EQ(error.code, c.code) << response.body;
+    }
+    EXPECT_EQ(error.sourceLine, std::to_string(line)) << response.body;
+  }
+}
+
 // Many visitors at once, on the server's default pool of extension workers: each page holds its
 // own rows, whatever ran beside it.
 TEST(ScriptPagesConcurrencyTest, VisitorsAtOnceEachGetTheirOwnRows) {

@@ -35,6 +35,18 @@ const TClassInfo& TVBTable::StaticClass() {
   return info;
 }
 
+const TClassInfo& TVBSyntaxError::StaticClass() {
+  static const TClass<TVBSyntaxError> info("TVBSyntaxError", "ScriptPages",
+                                           &TcxWebPageModule::StaticClass());
+  return info;
+}
+
+const TClassInfo& TVBRuntimeError::StaticClass() {
+  static const TClass<TVBRuntimeError> info("TVBRuntimeError", "ScriptPages",
+                                            &TcxWebPageModule::StaticClass());
+  return info;
+}
+
 const TClassInfo& TCounter::StaticClass() {
   static const TClass<TCounter> info("TCounter", "ScriptPages", &TcxWebPageModule::StaticClass());
   return info;
@@ -66,6 +78,8 @@ void InitializeScriptPages() {
   if (TWebRequestHandler* handler = WebRequestHandler()) {
     AddPageFactory<TTable>(*handler);
     AddPageFactory<TVBTable>(*handler);
+    AddPageFactory<TVBSyntaxError>(*handler);
+    AddPageFactory<TVBRuntimeError>(*handler);
     AddPageFactory<TCounter>(*handler);
     AddPageFactory<TCaption>(*handler);
     AddPageFactory<TLoop>(*handler);

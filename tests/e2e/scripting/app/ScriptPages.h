@@ -32,6 +32,19 @@ class TVBTable : public TcxWebPageModule {
   using TcxWebPageModule::TcxWebPageModule;
 };
 
+// Pages whose VBScript fails to compile and fails while it runs.
+class TVBSyntaxError : public TcxWebPageModule {
+  QS_CLASS(TVBSyntaxError)
+ public:
+  using TcxWebPageModule::TcxWebPageModule;
+};
+
+class TVBRuntimeError : public TcxWebPageModule {
+  QS_CLASS(TVBRuntimeError)
+ public:
+  using TcxWebPageModule::TcxWebPageModule;
+};
+
 class TCounter : public TcxWebPageModule {
   QS_CLASS(TCounter)
  public:
