@@ -17,7 +17,8 @@
 # median counts), BENCH_DURATION (seconds per wrk run, 10), BENCH_WARMUP (seconds of wrk
 # warm-up, 2), BENCH_THREADS (wrk threads, 4), BENCH_GET_CONNECTIONS (64),
 # BENCH_UPLOAD_CONNECTIONS (32), BENCH_UPLOAD_MIB (100), BENCH_BIG_UPLOAD_MIB (1024),
-# BENCH_SMALL_KIB (10), BENCH_SCRIPT_ROWS (100), BENCH_UPLOAD_TIMEOUT (seconds per single
+# BENCH_SMALL_KIB (10), BENCH_SCRIPT_ROWS (100), BENCH_SCRIPT_PAGE (Table, the JScript page;
+# VBTable for the same page in VBScript), BENCH_UPLOAD_TIMEOUT (seconds per single
 # upload, 300),
 # BENCH_SERVER_THREADS (isapi-httpd poll threads and nginx workers; the CPU count),
 # BENCH_WORKERS (isapi-httpd extension calls at once; its default), BENCH_CLUSTER_WORKERS
@@ -43,6 +44,7 @@ upload_mib=${BENCH_UPLOAD_MIB:-100}
 big_upload_mib=${BENCH_BIG_UPLOAD_MIB:-1024}
 small_kib=${BENCH_SMALL_KIB:-10}
 script_rows=${BENCH_SCRIPT_ROWS:-100}
+script_page=${BENCH_SCRIPT_PAGE:-Table}
 upload_seconds=${BENCH_UPLOAD_TIMEOUT:-300}
 server_threads=${BENCH_SERVER_THREADS:-$(nproc)}
 workers=${BENCH_WORKERS:-}
@@ -70,7 +72,12 @@ upload_rows() { [[ $rows =~ [1-5] ]]; }
 # The script page writes at most 1000 rows.
 (( script_rows <= 1000 )) || die "BENCH_SCRIPT_ROWS must be at most 1000, not $script_rows"
 # A row per query field, then the rows, each with a text that needs escaping.
-script_path="/quillstead/Table?rows=$script_rows&text=Fish+%26+Chips+%3Cfried%3E"
+[[ $script_page == Table || $script_page == VBTable ]] ||
+  die "BENCH_SCRIPT_PAGE must be Table or VBTable, not '$script_page'"
+# Express serves the page as Table; Quillstead as the page asked for, in its script language.
+script_query="rows=$script_rows&text=Fish+%26+Chips+%3Cfried%3E"
+script_path="/quillstead/Table?$script_query"
+quill_script_path="/quillstead/$script_page?$script_query"
 script_row_text='Fish &amp; Chips &lt;fried&gt;'
 largest_upload_mib=$(( big_upload_mib > upload_mib ? big_upload_mib : upload_mib ))
 # An ISAPI extension learns a body's length as 32 bits.
@@ -222,10 +229,10 @@ start_script_servers() {
   local i status
   server_extensions[QUILL_SCRIPT]=$script_extension
   start_quillstead "$QUILL_SCRIPT"
-  server_get_paths[QUILL_SCRIPT]=$script_path
+  server_get_paths[QUILL_SCRIPT]=$quill_script_path
   read -r status script_page_size < <(curl -sS --max-time 10 -D "$work/script.headers" \
     -o "$work/script.html" -w '%{http_code} %{size_download}\n' \
-    "${server_origins[QUILL_SCRIPT]}$script_path") || die "fetching the script page failed"
+    "${server_origins[QUILL_SCRIPT]}$quill_script_path") || die "fetching the script page failed"
   [[ $status == 200 ]] || { cat "$work/script.html" >&2; die "the script page answered $status"; }
   (( $(grep -c "^<tr><td>[0-9]*</td><td>$script_row_text</td></tr>\$" "$work/script.html") ==
     script_rows )) ||
@@ -482,7 +489,7 @@ fi
 if wanted 6; then
   echo "row 6: Express $(package_version "$ejs_dir" express) + EJS $(package_version "$ejs_dir" ejs)" \
     "on node $(node --version), NODE_ENV=production (the view compiled once): one process, and a" \
-    "cluster of $cluster_workers workers, in the Express columns; GET $script_path, the session" \
+    "cluster of $cluster_workers workers, in the Express columns; GET $script_path (Quillstead: $quill_script_path), the session" \
     "cookie reused; every server writes the same $script_page_size bytes"
 fi
 echo "clients on 127.0.0.1: curl $(curl --version | awk 'NR == 1 { print $2 }') for single uploads" \

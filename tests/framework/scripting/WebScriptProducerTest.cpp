@@ -95,7 +95,7 @@ class WebScriptProducerTest : public ::testing::Test {
 };
 
 TEST_F(WebScriptProducerTest, EngineNamesThatNameNoEngineFailWithTheInvalidClassStringCode) {
-  for (const char* name : {"Perl", "VBScript", ""}) {
+  for (const char* name : {"Perl", ""}) {
     try {
       Run("<% x %>", nullptr, name);
       ADD_FAILURE() << name;
