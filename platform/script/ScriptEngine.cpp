@@ -33,6 +33,19 @@ std::atomic<int64_t> timeoutMs{kDefaultTimeout.count()};
 
 }  // namespace
 
+std::string ProgramLine(std::string_view program, int line) {
+  size_t start = 0;
+  for (int i = 0; i < line && start < program.size(); ++i) {
+    const size_t end = program.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) return "";
+    start = end +
+            (program[end] == '\r' && end + 1 < program.size() && program[end + 1] == '\n' ? 2 : 1);
+  }
+  if (start > program.size()) return "";
+  const size_t end = program.find_first_of("\r\n", start);
+  return std::string(program.substr(start, end == std::string_view::npos ? end : end - start));
+}
+
 void RegisterScriptEngine(std::string name, TScriptEngineFactory factory) {
   EngineRegistry& registry = Registry();
   std::lock_guard guard(registry.lock);

@@ -64,6 +64,10 @@ class IScriptEngine {
   virtual void Close() = 0;
 };
 
+// Line `line` (from 0) of the program, for an error's line text, without its line end; CR LF,
+// LF and a lone CR each end a line. Empty past the last line.
+std::string ProgramLine(std::string_view program, int line);
+
 using TScriptEngineFactory = std::function<std::unique_ptr<IScriptEngine>()>;
 
 // Registers the engine under the name; a second registration of the name replaces the first.

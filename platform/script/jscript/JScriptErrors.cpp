@@ -30,20 +30,6 @@ HResult CodeOfErrorClass(duk_errcode_t errorClass) {
   }
 }
 
-// Line `line` (from 0) of the program, without its line break.
-std::string_view LineOf(std::string_view program, int line) {
-  size_t start = 0;
-  for (int i = 0; i < line; ++i) {
-    start = program.find('\n', start);
-    if (start == std::string_view::npos) return {};
-    ++start;
-  }
-  std::string_view text = program.substr(start);
-  text = text.substr(0, text.find('\n'));
-  if (text.ends_with('\r')) text.remove_suffix(1);
-  return text;
-}
-
 bool IsIdentifierByte(char c) {
   const auto b = static_cast<unsigned char>(c);
   return b >= 0x80 || c == '_' || c == '$' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
@@ -159,7 +145,7 @@ TScriptErrorInfo DescribeError(duk_context* ctx, duk_idx_t idx, std::string_view
     info.Code = E_OUTOFMEMORY;
     info.Description = ResultText(E_OUTOFMEMORY);
   }
-  info.LineText = LineOf(program, info.Line);
+  info.LineText = ProgramLine(program, info.Line);
   info.CharPosition =
       PositionOf(info.LineText,
                  description.member.empty() ? QuotedName(info.Description) : description.member);

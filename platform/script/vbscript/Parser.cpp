@@ -479,23 +479,44 @@ class Parser {
   ExprPtr ParseExpression() {
     ++depth_;
     if (depth_ > kMaxDepth) Fail(m::kSyntaxError);
-    ExprPtr expr = ParseLogical(0);
+    ExprPtr expr = ParseLogical();
     --depth_;
     return expr;
   }
 
+  // A level of left-associative binary operators: names (Mod, And, ...) or symbols.
+  struct OperatorLevel {
+    bool Names;
+    std::string_view Operators[2];
+  };
   // Imp < Eqv < Xor < Or < And.
-  ExprPtr ParseLogical(int level) {
-    static constexpr std::string_view kLevels[] = {"IMP", "EQV", "XOR", "OR", "AND"};
-    if (level == 5) return ParseNot();
-    ExprPtr left = ParseLogical(level + 1);
-    while (Word(kLevels[level])) {
+  static constexpr OperatorLevel kLogical[] = {
+      {true, {"IMP"}}, {true, {"EQV"}}, {true, {"XOR"}}, {true, {"OR"}}, {true, {"AND"}}};
+  // & < + - < Mod < \ < * /.
+  static constexpr OperatorLevel kArithmetic[] = {
+      {false, {"&"}}, {false, {"+", "-"}}, {true, {"MOD"}}, {false, {"\\"}}, {false, {"*", "/"}}};
+
+  // The operator of the level that stands here, or "".
+  std::string_view OperatorHere(const OperatorLevel& level) const {
+    for (std::string_view op : level.Operators)
+      if (!op.empty() && (level.Names ? Word(op) : Symbol(op))) return op;
+    return {};
+  }
+
+  // Levels[level] and the tighter levels after it, then `inner`.
+  template <size_t N>
+  ExprPtr ParseLevels(const OperatorLevel (&levels)[N], size_t level, ExprPtr (Parser::*inner)()) {
+    if (level == N) return (this->*inner)();
+    ExprPtr left = ParseLevels(levels, level + 1, inner);
+    for (std::string_view op; !(op = OperatorHere(levels[level])).empty();) {
       const Place at = Here();
       Advance();
-      left = Binary(std::string(kLevels[level]), std::move(left), ParseLogical(level + 1), at);
+      left = Binary(std::string(op), std::move(left), ParseLevels(levels, level + 1, inner), at);
     }
     return left;
   }
+
+  ExprPtr ParseLogical() { return ParseLevels(kLogical, 0, &Parser::ParseNot); }
 
   ExprPtr ParseNot() {
     if (Word("NOT")) {
@@ -531,51 +552,7 @@ class Parser {
   // The value after `Case Is <op>`.
   ExprPtr ParseComparand() { return ParseConcat(); }
 
-  ExprPtr ParseConcat() {
-    ExprPtr left = ParseAdditive();
-    while (Symbol("&")) {
-      const Place at = Here();
-      Advance();
-      left = Binary("&", std::move(left), ParseAdditive(), at);
-    }
-    return left;
-  }
-  ExprPtr ParseAdditive() {
-    ExprPtr left = ParseMod();
-    while (Symbol("+") || Symbol("-")) {
-      const Place at = Here();
-      const std::string op = Advance().Text;
-      left = Binary(op, std::move(left), ParseMod(), at);
-    }
-    return left;
-  }
-  ExprPtr ParseMod() {
-    ExprPtr left = ParseIntDiv();
-    while (Word("MOD")) {
-      const Place at = Here();
-      Advance();
-      left = Binary("MOD", std::move(left), ParseIntDiv(), at);
-    }
-    return left;
-  }
-  ExprPtr ParseIntDiv() {
-    ExprPtr left = ParseMultiplicative();
-    while (Symbol("\\")) {
-      const Place at = Here();
-      Advance();
-      left = Binary("\\", std::move(left), ParseMultiplicative(), at);
-    }
-    return left;
-  }
-  ExprPtr ParseMultiplicative() {
-    ExprPtr left = ParseUnary();
-    while (Symbol("*") || Symbol("/")) {
-      const Place at = Here();
-      const std::string op = Advance().Text;
-      left = Binary(op, std::move(left), ParseUnary(), at);
-    }
-    return left;
-  }
+  ExprPtr ParseConcat() { return ParseLevels(kArithmetic, 0, &Parser::ParseUnary); }
   // Unary minus binds looser than "^": -2 ^ 2 is -4.
   ExprPtr ParseUnary() {
     if (Symbol("-") || Symbol("+")) {

@@ -17,20 +17,6 @@ namespace {
 
 constexpr const char* kEngineName = "VBScript";
 
-// The text of the program's line (from 0), without its line end; CR LF, LF and CR end lines.
-std::string LineOf(std::string_view program, int line) {
-  size_t start = 0;
-  for (int i = 0; i < line && start < program.size(); ++i) {
-    const size_t end = program.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) return "";
-    start = end +
-            (program[end] == '\r' && end + 1 < program.size() && program[end + 1] == '\n' ? 2 : 1);
-  }
-  if (start > program.size()) return "";
-  const size_t end = program.find_first_of("\r\n", start);
-  return std::string(program.substr(start, end == std::string_view::npos ? end : end - start));
-}
-
 class VBScriptEngine final : public IScriptEngine {
  public:
   void SetScriptSite(IScriptSite* site) override { site_ = site; }
@@ -51,7 +37,7 @@ class VBScriptEngine final : public IScriptEngine {
     info.Description = std::move(description);
     info.Line = line;
     info.CharPosition = column;
-    info.LineText = LineOf(program, line);
+    info.LineText = ProgramLine(program, line);
     site_->OnScriptError(info);
   }
 
