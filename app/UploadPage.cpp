@@ -78,9 +78,6 @@ void InitializeUploadPage() {
   // Resources live as long as the process: the design is registered only once.
   static const bool designRegistered = (RegisterUploadPageForm(), true);
   (void)designRegistered;
-  RegisterButtonClasses();
-  RegisterLabelClasses();
-  RegisterFileUploadClasses();
   if (TWebRequestHandler* handler = WebRequestHandler())
     handler->AddWebModuleFactory(std::make_unique<TcxWebPageModuleFactory>(
         TIt::StaticClass(), std::make_unique<TcxWebPageInfo>("*.html", "", "", "", true, false, ""),

@@ -42,7 +42,7 @@ class TIt : public TcxWebPageModule {
 // name a file of its own (empty, "." or "..", or holding a control character).
 std::string StoredUploadName(const std::string& fileName);
 
-// Registers the design (once per process) and the control classes and, when the platform's
+// Registers the design (once per process) and, when the platform's
 // request handler exists, a page-module factory for TIt ("*.html", published, wcaCache).
 void InitializeUploadPage();
 

@@ -19,6 +19,7 @@
 
 #include "app/HomeDM.h"
 #include "app/UploadPage.h"
+#include "framework/controls/ControlsUnit.h"
 #include "framework/pages/WebPageModule.h"
 #include "framework/render/RenderUnit.h"
 #include "framework/scripting/ScriptingUnit.h"
@@ -117,6 +118,7 @@ class Application {
     InitializeServices();
     InitializeRender();
     InitializeScripting();
+    InitializeControls();
     InitializeUploadPage();
     InitializeHomeDM();
   }

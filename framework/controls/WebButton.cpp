@@ -6,7 +6,6 @@
 #include "framework/controls/WebComponentHelpers.h"
 #include "framework/intf/WebImageList.h"
 #include "framework/render/ClientScripts.h"
-#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Format.h"
 
 namespace qs {
@@ -108,14 +107,6 @@ void TcxWebButton::RegisterActions() {
   actions.RegisterAction("", [this](const TcxActionParameters&) { Click(); });
   actions.RegisterAction(msg::controls::kClickAction,
                          [this](const TcxActionParameters&) { Click(); });
-}
-
-void RegisterButtonClasses() {
-  RegisterClass(TcxWebButton::StaticClass());
-}
-
-void UnregisterButtonClasses() {
-  UnregisterClass(TcxWebButton::StaticClass());
 }
 
 }  // namespace qs

@@ -69,8 +69,4 @@ class TcxWebButton : public TcxWebFormControl {
   TNotifyEvent onClick_;
 };
 
-// Registers TcxWebButton with the class registry, so that designs and templates can name it.
-void RegisterButtonClasses();
-void UnregisterButtonClasses();
-
 }  // namespace qs

@@ -2,7 +2,6 @@
 
 #include "framework/controls/WebComponentHelpers.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/ClassRegistry.h"
 
 namespace qs {
 
@@ -53,14 +52,6 @@ void TcxWebFileUploadRenderer::WriteHTML() {
 
 void TcxWebFileUploadRenderer::WriteType() {
   HTMLTextBuilder().WriteAttribute(aType, "file");
-}
-
-void RegisterFileUploadClasses() {
-  RegisterClass(TcxWebFileUpload::StaticClass());
-}
-
-void UnregisterFileUploadClasses() {
-  UnregisterClass(TcxWebFileUpload::StaticClass());
 }
 
 }  // namespace qs

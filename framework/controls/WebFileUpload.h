@@ -66,8 +66,4 @@ class TcxWebFileUploadRenderer : public TcxWebFormControlRenderer {
   void WriteType() override;
 };
 
-// Registers TcxWebFileUpload with the class registry, so that designs can create it by name.
-void RegisterFileUploadClasses();
-void UnregisterFileUploadClasses();
-
 }  // namespace qs

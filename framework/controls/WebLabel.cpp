@@ -7,7 +7,6 @@
 #include "framework/controls/WebComponentHelpers.h"
 #include "framework/controls/WebLabelRenderer.h"
 #include "framework/render/TextMeasurement.h"
-#include "platform/rtl/ClassRegistry.h"
 
 namespace qs {
 namespace {
@@ -179,16 +178,6 @@ TcxWebURLLabel::TcxWebURLLabel(TComponent* owner)
 void TcxWebURLLabel::RegisterRenderers() {
   TcxWebControl::RegisterRenderers();
   GetRenderHelper().AddRenderer(TcxWebURLLabelRenderer::StaticClass());
-}
-
-void RegisterLabelClasses() {
-  RegisterClass(TcxWebLabel::StaticClass());
-  RegisterClass(TcxWebURLLabel::StaticClass());
-}
-
-void UnregisterLabelClasses() {
-  UnregisterClass(TcxWebURLLabel::StaticClass());
-  UnregisterClass(TcxWebLabel::StaticClass());
 }
 
 }  // namespace qs

@@ -90,8 +90,4 @@ class TcxWebURLLabel : public TcxWebLabel, public IcxWebTabControl {
   std::unique_ptr<TcxURL> url_;
 };
 
-// Registers TcxWebLabel and TcxWebURLLabel with the class registry.
-void RegisterLabelClasses();
-void UnregisterLabelClasses();
-
 }  // namespace qs

@@ -5,6 +5,7 @@
 // bracket every call.
 #include <exception>
 
+#include "framework/controls/ControlsUnit.h"
 #include "framework/pages/StateSignature.h"
 #include "framework/render/RenderUnit.h"
 #include "framework/scripting/ScriptingUnit.h"
@@ -43,6 +44,7 @@ struct StaticsWatch {
 void FinalizeUnits() noexcept {
   FinalizeISAPI();
   FinalizeScripting();
+  FinalizeControls();
   FinalizeServices();
   FinalizeRender();
   FinalizeVBScript();
@@ -74,6 +76,7 @@ __attribute__((constructor)) void AttachProcess() {
     InitVBScript();
     InitializeRender();
     InitializeServices();
+    InitializeControls();
     InitializeScripting();
     InitializeApplicationUnits();
   } catch (...) {

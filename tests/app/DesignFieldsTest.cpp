@@ -5,6 +5,7 @@
 
 #include "app/HomeDM.h"
 #include "app/UploadPage.h"
+#include "framework/controls/ControlsUnit.h"
 #include "platform/web/WebInit.h"
 #include "platform/web/WebRequestHandler.h"
 
@@ -15,6 +16,7 @@ namespace {
 // and each field is bound to it.
 TEST(DesignFieldsTest, TheRealDesignsBindEveryField) {
   InitWeb();
+  InitializeControls();
   InitializeUploadPage();
   InitializeHomeDM();
   const TWebModuleFactoryList& factories = WebRequestHandler()->Factories();

@@ -5,6 +5,7 @@
 
 #include "app/HomeDM.h"
 #include "app/UploadPage.h"
+#include "framework/controls/ControlsUnit.h"
 #include "framework/render/RenderUnit.h"
 #include "framework/services/ServicesUnit.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -64,6 +65,7 @@ TEST(PublishedDefaultsTest, EveryRegisteredComponentStartsWithItsDeclaredDefault
   InitWeb();
   InitializeServices();
   InitializeRender();
+  InitializeControls();
   InitializeUploadPage();
   InitializeHomeDM();
   int components = 0;

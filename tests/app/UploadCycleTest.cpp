@@ -12,6 +12,7 @@
 
 #include "app/HomeDM.h"
 #include "app/UploadPage.h"
+#include "framework/controls/ControlsUnit.h"
 #include "framework/render/RenderUnit.h"
 #include "framework/services/ServicesUnit.h"
 #include "platform/rtl/AtomicFile.h"
@@ -59,6 +60,7 @@ class UploadCycleTest : public ::testing::Test {
     InitWeb();
     InitializeServices();
     InitializeRender();
+    InitializeControls();
     InitializeUploadPage();
     InitializeHomeDM();
   }

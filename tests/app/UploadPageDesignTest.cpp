@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/UploadPage.h"
+#include "framework/controls/ControlsUnit.h"
 #include "framework/controls/WebButton.h"
 #include "framework/controls/WebFileUpload.h"
 #include "framework/controls/WebLabel.h"
@@ -21,6 +22,7 @@ class UploadPageDesignTest : public ::testing::Test {
  protected:
   UploadPageDesignTest() {
     InitWeb();
+    InitializeControls();
     InitializeUploadPage();
   }
   ~UploadPageDesignTest() override { FinalizeWeb(); }

@@ -1,4 +1,5 @@
 #include "tests/fuzz/UploadPageUnits.h"
+#include "framework/controls/ControlsUnit.h"
 
 #include "app/UploadPage.h"
 #include "framework/render/RenderUnit.h"
@@ -15,6 +16,7 @@ void StartUploadPageUnits() {
     InitWeb();
     InitializeRender();
     InitializeServices();
+    InitializeControls();
     InitializeUploadPage();
     return true;
   }();

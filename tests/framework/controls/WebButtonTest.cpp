@@ -1,5 +1,6 @@
 // Push, submit, reset and image buttons: their HTML for each browser, events, scripts, actions
 // and glyphs.
+#include "framework/controls/ControlsUnit.h"
 #include "framework/controls/WebButton.h"
 
 #include <gtest/gtest.h>
@@ -163,9 +164,9 @@ TEST_F(WebButtonTest, TheGlyphStandsBeforeOrAfterTheCaption) {
 }
 
 TEST_F(WebButtonTest, DesignsNameButtonsByClass) {
-  RegisterButtonClasses();
+  InitializeControls();
   EXPECT_EQ(GetClass("TcxWebButton"), &TcxWebButton::StaticClass());
-  UnregisterButtonClasses();
+  FinalizeControls();
   EXPECT_EQ(GetClass("TcxWebButton"), nullptr);
 }
 

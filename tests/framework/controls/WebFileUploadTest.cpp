@@ -1,3 +1,4 @@
+#include "framework/controls/ControlsUnit.h"
 #include "framework/controls/WebFileUpload.h"
 
 #include <gtest/gtest.h>
@@ -85,8 +86,7 @@ TEST_F(WebFileUploadTest, AttributesComeInTheStepOrderAndNeverAValue) {
 }
 
 TEST_F(WebFileUploadTest, DeviceAndAcceptAreStoredWhenSet) {
-  RegisterFileUploadClasses();
-  RegisterButtonClasses();
+  InitializeControls();
   upload_->SetDevice("camera");
   upload_->SetAccept("image/*");
   TMemoryStream stream;
@@ -109,8 +109,7 @@ TEST_F(WebFileUploadTest, DeviceAndAcceptAreStoredWhenSet) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->Device(), "camera");
   EXPECT_EQ(read->Accept(), "image/*");
-  UnregisterButtonClasses();
-  UnregisterFileUploadClasses();
+  FinalizeControls();
 }
 
 // A request being handled, with the body of a post from the upload page.

@@ -1,5 +1,6 @@
 // Labels and URL labels: their HTML for each browser, the wrapping of their caption and the
 // size an auto-sized label takes.
+#include "framework/controls/ControlsUnit.h"
 #include "framework/controls/WebLabel.h"
 
 #include <gtest/gtest.h>
@@ -127,10 +128,10 @@ TEST_F(WebLabelTest, AURLLabelIsALinkInADiv) {
 }
 
 TEST_F(WebLabelTest, DesignsNameLabelsByClass) {
-  RegisterLabelClasses();
+  InitializeControls();
   EXPECT_EQ(GetClass("TcxWebLabel"), &TcxWebLabel::StaticClass());
   EXPECT_EQ(GetClass("TcxWebURLLabel"), &TcxWebURLLabel::StaticClass());
-  UnregisterLabelClasses();
+  FinalizeControls();
   EXPECT_EQ(GetClass("TcxWebLabel"), nullptr);
 }
 

@@ -1,4 +1,5 @@
 #include "tests/framework/pages/ProductionFixtures.h"
+#include "framework/controls/ControlsUnit.h"
 
 #include <list>
 #include <mutex>
@@ -223,8 +224,7 @@ ProductionTest::ProductionTest() {
   InitWeb();
   InitializeServices();
   InitializeRender();
-  RegisterButtonClasses();
-  RegisterLabelClasses();
+  InitializeControls();
   RegisterClass(TRecorder::StaticClass());
   TWebRequestHandler& handler = *WebRequestHandler();
   handler.AddWebModuleFactory(

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "framework/controls/ControlsUnit.h"
 #include "framework/controls/WebButton.h"
 #include "framework/pages/WebPageModule.h"
 #include "framework/scripting/WebScriptProducer.h"
@@ -257,7 +258,7 @@ TEST_F(WebObjectsTest, OnlyTheRequestsOwnSessionIdReadsInFullFromTheStore) {
 }
 
 TEST_F(WebObjectsTest, CreateComponentMakesARegisteredClassOnThePage) {
-  RegisterButtonClasses();
+  InitializeControls();
   TComponentPtr<TcxWebPageModule> page = MakeOwnerless<TcxWebPageModule>();
   DispatchPtr wrapped = ScriptDispFactory().Wrap(page.get());
   const int helpers = page->ComponentCount();
@@ -279,7 +280,7 @@ TEST_F(WebObjectsTest, CreateComponentMakesARegisteredClassOnThePage) {
   EXPECT_TRUE(none.IsObject());
   EXPECT_FALSE(none.Object());
   EXPECT_TRUE(Get(*wrapped, "IsFirstRequest").IntegerPart() != 0);
-  UnregisterButtonClasses();
+  FinalizeControls();
 }
 
 }  // namespace

@@ -74,7 +74,6 @@ void InitializeScriptPages() {
   // Resources live as long as the process: the designs are registered only once.
   static const bool designsRegistered = (RegisterScriptPageForms(), true);
   (void)designsRegistered;
-  RegisterLabelClasses();
   if (TWebRequestHandler* handler = WebRequestHandler()) {
     AddPageFactory<TTable>(*handler);
     AddPageFactory<TVBTable>(*handler);

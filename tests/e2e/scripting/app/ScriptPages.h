@@ -72,7 +72,7 @@ class TScriptError : public TcxWebPageModule {
   using TcxWebPageModule::TcxWebPageModule;
 };
 
-// Registers the designs (once per process) and the label classes and, when the platform's
+// Registers the designs (once per process) and, when the platform's
 // request handler exists, a page-module factory for each page (published, wcaCache), whose
 // template is the page's name with ".html".
 void InitializeScriptPages();

@@ -1,0 +1,34 @@
+#include "framework/controls/ControlsUnit.h"
+
+#include <array>
+
+#include "framework/controls/WebButton.h"
+#include "framework/controls/WebFileUpload.h"
+#include "framework/controls/WebLabel.h"
+#include "platform/rtl/ClassRegistry.h"
+
+namespace qs {
+namespace {
+
+// In registration order; base classes that only others derive from are not named.
+const auto& ControlClasses() {
+  static const std::array<const TClassInfo*, 4> classes{
+      &TcxWebLabel::StaticClass(),
+      &TcxWebURLLabel::StaticClass(),
+      &TcxWebButton::StaticClass(),
+      &TcxWebFileUpload::StaticClass(),
+  };
+  return classes;
+}
+
+}  // namespace
+
+void InitializeControls() {
+  for (const TClassInfo* cls : ControlClasses()) RegisterClass(*cls);
+}
+
+void FinalizeControls() {
+  for (const TClassInfo* cls : ControlClasses()) UnregisterClass(*cls);
+}
+
+}  // namespace qs
