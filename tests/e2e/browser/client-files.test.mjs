@@ -11,11 +11,12 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
+import { FLAGS } from './browser-support.mjs';
+
 const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
 
 const clientDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..', 'client');
-const FLAGS = ['--disable-gpu', '--no-first-run', '--disable-background-networking'];
 const TIMEOUT = { timeout: 30_000 };
 
 // A page as the framework writes its head: the version script and the include of common.js.

@@ -10,18 +10,12 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
+import { FLAGS } from './browser-support.mjs';
+
 const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
 
 const pagesDir = process.env.QS_BROWSER_PAGES;
-const FLAGS = [
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
 const TIMEOUT = { timeout: 30_000 };
 
 let server;

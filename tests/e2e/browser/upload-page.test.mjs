@@ -4,27 +4,16 @@
 //
 // run.mjs starts this with CHROMIUM, QS_ISAPI_HTTPD, QS_EXTENSION and QS_CLIENT_FILES set.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
+import { FLAGS, PATIENCE_MS, TIMEOUT, startServer, watchProblems } from './browser-support.mjs';
+
 const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
-
-const FLAGS = [
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
-const TIMEOUT = { timeout: 60_000 };
-// Generous: under ASan the server starts and answers several times slower.
-const PATIENCE_MS = 30_000;
 
 const TEXT_NAME = 'first upload.txt';
 const TEXT = Buffer.from('A text file\r\nwith a line like a boundary\r\n--\r\n', 'utf8');
@@ -47,47 +36,8 @@ const BINARY = binaryContent();
 let root;
 let storage;
 let server;
-let serverOutput = '';
-let serverExit;
 let baseURL;
 let browser;
-
-// Starts isapi-httpd on a port the kernel picks and resolves with the URL from its
-// "Listening on" line; QUILLSTEAD_ settings of the caller's environment are left out.
-function startServer() {
-  const env = Object.fromEntries(
-    Object.entries(process.env).filter(([name]) => !name.startsWith('QUILLSTEAD_')),
-  );
-  env.QUILLSTEAD_STORAGE = storage;
-  server = spawn(
-    process.env.QS_ISAPI_HTTPD,
-    ['--port', '0', '--client-files', process.env.QS_CLIENT_FILES, process.env.QS_EXTENSION],
-    { env, stdio: ['ignore', 'pipe', 'pipe'] },
-  );
-  serverExit = new Promise((resolve) => {
-    server.on('exit', (code, signal) => resolve({ code, signal }));
-  });
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(
-      () => reject(new Error(`isapi-httpd did not report its port:\n${serverOutput}`)),
-      PATIENCE_MS,
-    );
-    const collect = (chunk) => {
-      serverOutput += chunk;
-      const listening = /Listening on (http:\/\/127\.0\.0\.1:\d+\/quillstead)\n/.exec(serverOutput);
-      if (listening) {
-        clearTimeout(timer);
-        resolve(listening[1]);
-      }
-    };
-    server.stdout.setEncoding('utf8').on('data', collect);
-    server.stderr.setEncoding('utf8').on('data', collect);
-    server.on('error', (error) => reject(error));
-    serverExit.then(({ code, signal }) =>
-      reject(new Error(`isapi-httpd ended (${code ?? signal}) before listening:\n${serverOutput}`)),
-    );
-  });
-}
 
 before(async () => {
   for (const name of ['QS_ISAPI_HTTPD', 'QS_EXTENSION', 'QS_CLIENT_FILES']) {
@@ -97,7 +47,8 @@ before(async () => {
   storage = mkdtempSync(join(root, 'storage-'));
   writeFileSync(join(root, TEXT_NAME), TEXT);
   writeFileSync(join(root, BINARY_NAME), BINARY);
-  baseURL = await startServer();
+  server = await startServer(process.env.QS_EXTENSION, { QUILLSTEAD_STORAGE: storage });
+  baseURL = server.url;
   browser = await chromium.launch({
     executablePath: process.env.CHROMIUM,
     headless: true,
@@ -107,10 +58,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  if (server && server.exitCode === null && server.signalCode === null) {
-    server.kill('SIGKILL');
-    await serverExit;
-  }
+  await server?.kill();
   if (root) rmSync(root, { recursive: true, force: true });
 });
 
@@ -118,18 +66,7 @@ test('two files chosen in the browser are stored and their names shown', TIMEOUT
   const context = await browser.newContext();
   try {
     const page = await context.newPage();
-    const problems = [];
-    page.on('console', (message) => {
-      if (message.type() !== 'error') return;
-      problems.push(`console: ${message.text()} (${message.location().url})`);
-    });
-    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-    page.on('requestfailed', (request) =>
-      problems.push(`failed: ${request.method()} ${request.url()} ${request.failure()?.errorText}`),
-    );
-    page.on('response', (response) => {
-      if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
-    });
+    const problems = watchProblems(page);
 
     const first = await page.goto(`${baseURL}/`, { waitUntil: 'load', timeout: PATIENCE_MS });
     assert.equal(first.status(), 200);
@@ -160,11 +97,6 @@ test('two files chosen in the browser are stored and their names shown', TIMEOUT
 });
 
 test('the server stops on SIGTERM with exit code 0 and no sanitizer report', TIMEOUT, async () => {
-  assert.ok(server.kill('SIGTERM'), 'isapi-httpd was no longer running');
-  const stopped = await Promise.race([
-    serverExit,
-    new Promise((resolve) => setTimeout(() => resolve({ code: 'time-out' }), PATIENCE_MS)),
-  ]);
-  assert.deepEqual(stopped, { code: 0, signal: null }, serverOutput);
-  assert.doesNotMatch(serverOutput, /Sanitizer|runtime error/);
+  assert.deepEqual(await server.stop(), { code: 0, signal: null }, server.output());
+  assert.doesNotMatch(server.output(), /Sanitizer|runtime error/);
 });
