@@ -73,6 +73,16 @@ test('two files chosen in the browser are stored and their names shown', TIMEOUT
     // common.js comes from --client-files.
     assert.equal(await page.evaluate(() => typeof cxGetElement), 'function');
     assert.equal(await page.locator('#cxWebLabel1, #cxWebLabel2').count(), 0);
+    // The controls' designed sizes hold: the page is drawn in quirks mode, where sizes without
+    // units count as pixels.
+    for (const [name, width, height] of [
+      ['UploadButton', 100, 25],
+      ['FileUpload', 306, 22],
+      ['FileUpload2', 306, 22],
+    ]) {
+      const box = await page.locator(`[name="${name}"]`).boundingBox();
+      assert.deepEqual([box.width, box.height], [width, height], name);
+    }
     await page.locator('input[name="FileUpload"]').setInputFiles(join(root, TEXT_NAME));
     await page.locator('input[name="FileUpload2"]').setInputFiles(join(root, BINARY_NAME));
 
