@@ -258,6 +258,9 @@ TEST_F(WebListBoxTest, PostedValuesSelectExactlyTheirItems) {
 
 TEST_F(WebListBoxTest, AComboBoxTakesThePostedValueOrItsFirstItem) {
   auto* combo = List<TcxWebComboBox>("ComboBox1");
+  Post(*combo, {"nothing"});
+  EXPECT_EQ(Selection(*combo), (std::vector<bool>{true, false, false}))
+      << "also when no item was selected before";
   Post(*combo, {"1"});
   EXPECT_EQ(combo->ItemIndex(), 1);
   Post(*combo, {"nothing"});
