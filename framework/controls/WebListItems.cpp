@@ -11,7 +11,9 @@ const TClassInfo& TcxWebListItem::StaticClass() {
                               [](TPropertyTable<C>& p) {
                                 p.Bool("Selected", &C::Selected, &C::SetSelected).Default(false);
                                 p.String("Text", &C::Text, &C::SetText);
-                                p.String("Value", &C::Value, &C::SetValue);
+                                // A stream makes its items in order: one that leaves the
+                                // Value out leaves the item's position, its index at creation.
+                                p.String("Value", &C::Value, &C::SetValue).InitialPerInstance();
                               });
   return info;
 }
