@@ -3,8 +3,13 @@
 #include <array>
 
 #include "framework/controls/WebButton.h"
+#include "framework/controls/WebComboBox.h"
+#include "framework/controls/WebEdit.h"
 #include "framework/controls/WebFileUpload.h"
 #include "framework/controls/WebLabel.h"
+#include "framework/controls/WebListBox.h"
+#include "framework/controls/WebListItems.h"
+#include "framework/controls/WebMemo.h"
 #include "platform/rtl/ClassRegistry.h"
 
 namespace qs {
@@ -12,10 +17,11 @@ namespace {
 
 // In registration order; base classes that only others derive from are not named.
 const auto& ControlClasses() {
-  static const std::array<const TClassInfo*, 4> classes{
-      &TcxWebLabel::StaticClass(),
-      &TcxWebURLLabel::StaticClass(),
-      &TcxWebButton::StaticClass(),
+  static const std::array<const TClassInfo*, 9> classes{
+      &TcxWebLabel::StaticClass(),      &TcxWebURLLabel::StaticClass(),
+      &TcxWebEdit::StaticClass(),       &TcxWebMemo::StaticClass(),
+      &TcxWebListItem::StaticClass(),   &TcxWebListBox::StaticClass(),
+      &TcxWebComboBox::StaticClass(),   &TcxWebButton::StaticClass(),
       &TcxWebFileUpload::StaticClass(),
   };
   return classes;

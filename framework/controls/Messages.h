@@ -39,4 +39,16 @@ inline constexpr const char* kLineHeightText = "Wg";
 // The name of a URL label's link element: the label's name followed by it.
 inline constexpr const char* kURLLabelLinkSuffix = "Link";
 
+// Edits and lists.
+// The type attribute of an edit: a password field or a text field.
+inline constexpr const char* kPasswordType = "password";
+inline constexpr const char* kTextType = "text";
+// The wrap attribute of a memo that wraps its lines, and of one that does not.
+inline constexpr const char* kSoftWrap = "soft";
+inline constexpr const char* kNoWrap = "off";
+// The change of a list box's selection; %s is the list box's name.
+inline constexpr const char* kListChangeScript = "__doPostBack('%s', 'CHANGE')";
+// The action a list box's change posts.
+inline constexpr const char* kChangeAction = "CHANGE";
+
 }  // namespace qs::msg::controls

@@ -89,6 +89,11 @@ class TPropertyTable {
       prop_.Initial = value;
       return *this;
     }
+    // The same for a property whose new instances each start with a value of their own.
+    Ref& InitialPerInstance() {
+      prop_.InitialPerInstance = true;
+      return *this;
+    }
     Ref& NoDefault() {
       prop_.Default.reset();
       return *this;

@@ -185,6 +185,9 @@ struct TPropInfo {
   // The ordinal value a new instance starts with where it deliberately differs from Default:
   // a stream that leaves the property out leaves this value, not the default.
   std::optional<int64_t> Initial;
+  // A property of another kind whose new instances deliberately start with a value of their own
+  // (a list item's Value is its index), which a stream that leaves the property out leaves.
+  bool InitialPerInstance = false;
   // Stored rule; empty means always stored.
   std::function<bool(const TObject*)> StoredRule;
   std::function<TPropValue(const TObject*)> Get;

@@ -46,6 +46,10 @@ void ExpectDefaults(TObject& object, const std::string& path) {
     EXPECT_FALSE(prop->Initial.has_value()) << name << ": an initial value of no ordinal";
     const bool owned = prop->Kind == TTypeKind::tkClass && prop->PropClass != nullptr &&
                        !prop->PropClass().InheritsFrom(&TComponent::StaticClass());
+    if (prop->InitialPerInstance) {
+      EXPECT_FALSE(prop->IsDefaultValue(value)) << name << ": marked different, yet empty";
+      continue;
+    }
     if (!owned) {
       EXPECT_TRUE(prop->IsDefaultValue(value)) << name << ": a new instance has a value";
       continue;

@@ -1,0 +1,85 @@
+#include "framework/controls/WebMemoRenderer.h"
+
+#include "framework/controls/Messages.h"
+#include "framework/controls/WebMemo.h"
+#include "framework/render/HTMLTextBuilder.h"
+#include "platform/rtl/Messages.h"
+#include "platform/web/HTTPEncoding.h"
+
+namespace qs {
+
+const TcxWebComponentRendererMeta& TcxCustomWebMemoRenderer::StaticClass() {
+  static const TcxWebRendererClassOf<TcxCustomWebMemoRenderer, TcxWebComponentRendererMeta> info(
+      "TcxCustomWebMemoRenderer", "cxWebStdCtrls", &TcxCustomWebEditRenderer::StaticClass());
+  return info;
+}
+
+const TcxWebComponentRendererMeta& TcxCustomWebMemoNS4Renderer::StaticClass() {
+  static const TcxWebRendererClassOf<TcxCustomWebMemoNS4Renderer,
+                                     TcxOneBrowserRendererMeta<TcxWebBrowserNS4::StaticClass>>
+      info("TcxCustomWebMemoNS4Renderer", "cxWebStdCtrls",
+           &TcxCustomWebMemoRenderer::StaticClass());
+  return info;
+}
+
+TcxCustomWebMemo& TcxCustomWebMemoRenderer::Memo() const {
+  auto* memo = As<TcxCustomWebMemo>(&TcxWebRenderer::Component());
+  if (memo == nullptr) throw EInvalidCast(msg::kInvalidCast);
+  return *memo;
+}
+
+void TcxCustomWebMemoRenderer::WriteHTML() {
+  HTMLTextBuilder().WriteBeginTag(TcxHTMLTagTextarea, true, false);
+  WriteName();
+  WriteDefaultStyleClass();
+  WriteDisabled();
+  WriteReadOnly();
+  WriteHint();
+  WriteTabIndex();
+  WriteWrap();
+  WriteCustomAttributes();
+  WriteEventAttributes();
+  WriteCustomStyles();
+  WriteSize();
+  WritePosition();
+  WriteZIndex();
+  WriteTextAndEndTag();
+}
+
+void TcxCustomWebMemoRenderer::WriteCols() {
+  HTMLTextBuilder().WriteAttribute(aCols, Memo().Cols());
+}
+
+void TcxCustomWebMemoRenderer::WriteRows() {
+  HTMLTextBuilder().WriteAttribute(aRows, Memo().Rows());
+}
+
+void TcxCustomWebMemoRenderer::WriteWrap() {
+  HTMLTextBuilder().WriteAttribute(
+      aWrap, Memo().WordWrap() ? msg::controls::kSoftWrap : msg::controls::kNoWrap);
+}
+
+void TcxCustomWebMemoRenderer::WriteTextAndEndTag() {
+  TcxHTMLTextBuilder& builder = HTMLTextBuilder();
+  // The text comes back from the browser: written as it is, it could close the textarea.
+  builder.WriteText(HTMLEncode(Memo().Text()), false, false);
+  builder.WriteEndTag(TcxHTMLTagTextarea, false, true);
+}
+
+void TcxCustomWebMemoNS4Renderer::WriteHTML() {
+  HTMLTextBuilder().WriteBeginTag(TcxHTMLTagTextarea, true, false);
+  WriteName();
+  WriteDisabled();
+  WriteReadOnly();
+  WriteHint();
+  WriteTabIndex();
+  WriteWrap();
+  WriteCols();
+  WriteRows();
+  WriteCustomAttributes();
+  WriteEventAttributes();
+  WriteCustomStyles();
+  WriteTextAndEndTag();
+}
+
+}  // namespace qs
