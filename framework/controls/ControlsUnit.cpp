@@ -3,8 +3,13 @@
 #include <array>
 
 #include "framework/controls/WebButton.h"
+#include "framework/controls/WebCheckBox.h"
+#include "framework/controls/WebCustomControl.h"
 #include "framework/controls/WebFileUpload.h"
+#include "framework/controls/WebImage.h"
 #include "framework/controls/WebLabel.h"
+#include "framework/controls/WebPanel.h"
+#include "framework/controls/WebRadioGroup.h"
 #include "platform/rtl/ClassRegistry.h"
 
 namespace qs {
@@ -12,10 +17,11 @@ namespace {
 
 // In registration order; base classes that only others derive from are not named.
 const auto& ControlClasses() {
-  static const std::array<const TClassInfo*, 4> classes{
-      &TcxWebLabel::StaticClass(),
-      &TcxWebURLLabel::StaticClass(),
-      &TcxWebButton::StaticClass(),
+  static const std::array<const TClassInfo*, 9> classes{
+      &TcxWebCustomControl::StaticClass(), &TcxWebLabel::StaticClass(),
+      &TcxWebURLLabel::StaticClass(),      &TcxWebButton::StaticClass(),
+      &TcxWebCheckBox::StaticClass(),      &TcxWebRadioGroup::StaticClass(),
+      &TcxWebImage::StaticClass(),         &TcxWebPanel::StaticClass(),
       &TcxWebFileUpload::StaticClass(),
   };
   return classes;

@@ -39,4 +39,10 @@ inline constexpr const char* kLineHeightText = "Wg";
 // The name of a URL label's link element: the label's name followed by it.
 inline constexpr const char* kURLLabelLinkSuffix = "Link";
 
+// Check boxes, radio groups and panels.
+// The value a check box posts when its Value is empty.
+inline constexpr const char* kCheckBoxDefaultValue = "true";
+// What a panel's caption puts in place of a blank.
+inline constexpr const char* kPanelCaptionSpace = "&nbsp;&nbsp;";
+
 }  // namespace qs::msg::controls
