@@ -5,8 +5,8 @@
 //   auto* box = page->Create<TcxWebCheckBox>("Agree");
 //   box->SetParent(page);
 //   box->SetCaption("I agree");
-//   // <div nowrap tabindex=...><input name="Agree" type="checkbox" value="true" />&nbsp;I
-//   agree</div>
+//   // <div nowrap onblur=... onfocus=...><input name="Agree" type="checkbox" value="true"
+//   //  tabindex="1" />&nbsp;I agree</div>
 //   // after a post that carried Agree=true: box->Checked() is true
 #pragma once
 

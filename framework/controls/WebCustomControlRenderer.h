@@ -2,7 +2,7 @@
 // hidden (TcxWebCustomControlRenderer), and for Netscape 4 a table of one cell
 // (TcxWebCustomControlNS4Renderer).
 //
-//   <div id="Notice" style="z-index:0; height:50; width:100; overflow:hidden; ">
+//   <div id="Notice" style="height:50; width:100; overflow:hidden; ">
 //     <b>Closed on Sunday</b>
 //   </div>
 #pragma once

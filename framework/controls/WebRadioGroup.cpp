@@ -103,7 +103,7 @@ void TcxCustomWebRadioGroup::ApplyValues() {
   try {
     SetItemIndex(items_->IndexOf(ValueList().Values(Name())));
   } catch (const EConvertError&) {
-    // A value the group cannot take leaves the choice as it was.
+    // A posted choice the group cannot convert is no reason to fail the post.
   }
 }
 
