@@ -25,9 +25,12 @@ constexpr const char* kChoicePageForm = R"(object ChoicePage: TChoicePage
   object Plain: TcxWebCheckBox
     Caption = 'Plain'
   end
-  object Valued: TcxWebCheckBox
-    Caption = 'Valued'
-    Value = 'yes'
+  object Panel1: TcxWebPanel
+    Caption = 'Options'
+    object Valued: TcxWebCheckBox
+      Caption = 'Valued'
+      Value = 'yes'
+    end
   end
   object Group1: TcxWebRadioGroup
     Items.Strings = (
@@ -117,6 +120,16 @@ TEST_F(ChoiceValuesTest, ACheckedBoxPostsItsValueAndReadsBackCheckedAnUncheckedO
   EXPECT_FALSE(TChoicePage::seen.plain);
   EXPECT_TRUE(TChoicePage::seen.valued);
   EXPECT_FALSE(Contains(page_, " checked ")) << page_;
+}
+
+TEST_F(ChoiceValuesTest, ACheckBoxInAPanelIsWrittenInsideTheFramesSpan) {
+  const size_t span = page_.find("<span style=\"width:169; \">");
+  const size_t box = page_.find("<input name=\"Valued\" ");
+  const size_t end = page_.find("</span>");
+  ASSERT_NE(span, std::string::npos) << page_;
+  EXPECT_LT(span, box);
+  EXPECT_LT(box, end);
+  EXPECT_TRUE(Contains(page_, "&nbsp;Options\r\n"));
 }
 
 TEST_F(ChoiceValuesTest, TheChoiceIsTheItemOfThePostedTextInAnyCaseAndNoneForAnUnknownOne) {
