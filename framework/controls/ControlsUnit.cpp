@@ -3,13 +3,18 @@
 #include <array>
 
 #include "framework/controls/WebButton.h"
+#include "framework/controls/WebCheckBox.h"
 #include "framework/controls/WebComboBox.h"
+#include "framework/controls/WebCustomControl.h"
 #include "framework/controls/WebEdit.h"
 #include "framework/controls/WebFileUpload.h"
+#include "framework/controls/WebImage.h"
 #include "framework/controls/WebLabel.h"
 #include "framework/controls/WebListBox.h"
 #include "framework/controls/WebListItems.h"
 #include "framework/controls/WebMemo.h"
+#include "framework/controls/WebPanel.h"
+#include "framework/controls/WebRadioGroup.h"
 #include "platform/rtl/ClassRegistry.h"
 
 namespace qs {
@@ -17,12 +22,14 @@ namespace {
 
 // In registration order; base classes that only others derive from are not named.
 const auto& ControlClasses() {
-  static const std::array<const TClassInfo*, 9> classes{
-      &TcxWebLabel::StaticClass(),      &TcxWebURLLabel::StaticClass(),
-      &TcxWebEdit::StaticClass(),       &TcxWebMemo::StaticClass(),
-      &TcxWebListItem::StaticClass(),   &TcxWebListBox::StaticClass(),
-      &TcxWebComboBox::StaticClass(),   &TcxWebButton::StaticClass(),
-      &TcxWebFileUpload::StaticClass(),
+  static const std::array<const TClassInfo*, 14> classes{
+      &TcxWebCustomControl::StaticClass(), &TcxWebLabel::StaticClass(),
+      &TcxWebURLLabel::StaticClass(),      &TcxWebEdit::StaticClass(),
+      &TcxWebMemo::StaticClass(),          &TcxWebListItem::StaticClass(),
+      &TcxWebListBox::StaticClass(),       &TcxWebComboBox::StaticClass(),
+      &TcxWebButton::StaticClass(),        &TcxWebCheckBox::StaticClass(),
+      &TcxWebRadioGroup::StaticClass(),    &TcxWebImage::StaticClass(),
+      &TcxWebPanel::StaticClass(),         &TcxWebFileUpload::StaticClass(),
   };
   return classes;
 }

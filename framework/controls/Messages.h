@@ -50,5 +50,10 @@ inline constexpr const char* kNoWrap = "off";
 inline constexpr const char* kListChangeScript = "__doPostBack('%s', 'CHANGE')";
 // The action a list box's change posts.
 inline constexpr const char* kChangeAction = "CHANGE";
+// Check boxes, radio groups and panels.
+// The value a check box posts when its Value is empty.
+inline constexpr const char* kCheckBoxDefaultValue = "true";
+// What a panel's caption puts in place of a blank.
+inline constexpr const char* kPanelCaptionSpace = "&nbsp;&nbsp;";
 
 }  // namespace qs::msg::controls

@@ -202,6 +202,8 @@ class TcxWebControl : public TcxWebComponent, public IcxWebControl, public IcxWe
   }
 
  protected:
+  // True in design mode: the control's or its owner's.
+  bool Designing() const;
   // Readers and writers of the two binary properties.
   virtual void ReadAttributes(TStream& stream);
   virtual void ReadStyleAttributes(TStream& stream);
@@ -209,7 +211,6 @@ class TcxWebControl : public TcxWebComponent, public IcxWebControl, public IcxWe
   virtual void WriteStyleAttributes(TStream& stream);
 
  private:
-  bool Designing() const;
   void NotifyBounds();
 
   int left_ = 0;

@@ -134,4 +134,9 @@ std::string ExtractFilePath(std::string_view name) {
   return last == std::string_view::npos ? std::string() : std::string(name.substr(0, last + 1));
 }
 
+std::string ExtractFileName(std::string_view name) {
+  const size_t last = name.find_last_of("\\:");
+  return std::string(last == std::string_view::npos ? name : name.substr(last + 1));
+}
+
 }  // namespace qs

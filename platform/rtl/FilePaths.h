@@ -49,5 +49,8 @@ std::string ExtractFileDrive(std::string_view name);
 // The directory part of a platform name, up to and including its last "\" or ":"; empty for a
 // bare file name.
 std::string ExtractFilePath(std::string_view name);
+// The file-name part of a platform name: the text after its last "\" or ":"; the whole name
+// when it has neither.
+std::string ExtractFileName(std::string_view name);
 
 }  // namespace qs

@@ -114,26 +114,29 @@ TEST(FilePathsHostPaths, HostPathsBecomeBackslashNames) {
             "The path /srv/a\\b contains a backslash, which no platform file name can stand for");
 }
 
-TEST(FilePathsParts, ExtractFileDriveAndPath) {
+TEST(FilePathsParts, ExtractFileDrivePathAndName) {
   struct Case {
     const char* name;
     const char* drive;
     const char* path;
+    const char* file;
   };
   const Case cases[] = {
-      {"c:\\dir\\file.txt", "c:", "c:\\dir\\"},
-      {"C:file.txt", "C:", "C:"},
-      {"\\\\server\\share\\dir\\file", "\\\\server\\share", "\\\\server\\share\\dir\\"},
-      {"\\\\server\\share", "\\\\server\\share", "\\\\server\\"},
-      {"\\\\server", "\\\\server", "\\\\"},
-      {"\\usr\\lib\\x.so", "", "\\usr\\lib\\"},
-      {"file.txt", "", ""},
-      {"1:\\x", "", "1:\\"},  // no letter, no drive
-      {"", "", ""},
+      {"c:\\dir\\file.txt", "c:", "c:\\dir\\", "file.txt"},
+      {"C:file.txt", "C:", "C:", "file.txt"},
+      {"\\\\server\\share\\dir\\file", "\\\\server\\share", "\\\\server\\share\\dir\\", "file"},
+      {"\\\\server\\share", "\\\\server\\share", "\\\\server\\", "share"},
+      {"\\\\server", "\\\\server", "\\\\", "server"},
+      {"\\usr\\lib\\x.so", "", "\\usr\\lib\\", "x.so"},
+      {"file.txt", "", "", "file.txt"},
+      {"1:\\x", "", "1:\\", "x"},  // no letter, no drive
+      {"c:\\dir\\", "c:", "c:\\dir\\", ""},
+      {"", "", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ExtractFileDrive(c.name), c.drive) << c.name;
     EXPECT_EQ(ExtractFilePath(c.name), c.path) << c.name;
+    EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
   }
 }
 
