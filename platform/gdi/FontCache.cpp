@@ -23,8 +23,14 @@ int RoundPixels(double value) {
       std::clamp(std::round(value), 0.0, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
+// A fractional size is taken as browsers draw it: their font engine (Skia over FreeType) sets
+// sizes in 26.6 fixed point, truncated to 1/64 pixel, which makes 13.33 pixels 13.328125. A
+// size too large for that stops where logical heights do.
 double PixelsPerEm(int height, double pixelSize, const TFaceDesign& design, int pixelsPerInch) {
-  if (pixelSize > 0) return pixelSize;
+  if (pixelSize > 0) {
+    constexpr double kLargest = -static_cast<double>(std::numeric_limits<int>::min());
+    return std::floor(std::min(pixelSize, kLargest) * 64) / 64;
+  }
   if (height < 0) return -static_cast<double>(height);
   if (height == 0) return MulDiv(kDefaultPoints, pixelsPerInch, 72);
   int cell = std::max(1, design.Ascender + design.Descender);
