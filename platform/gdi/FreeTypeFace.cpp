@@ -29,9 +29,9 @@ hb_buffer_t* ThreadBuffer() {
 }
 
 // The advances of the texts a thread shaped last, by face and text: pages measure the same
-// captions on every request, and finding one costs a tenth of shaping it. Faces are told
-// apart by a serial number, never reused, so that a face opened where a closed one was
-// finds nothing of the old one's.
+// captions on every request, and finding one costs a small part of shaping it. At most 1024
+// texts of up to 256 bytes are kept per thread. Faces are told apart by a serial number,
+// never reused, so that a face opened where a closed one was finds nothing of the old one's.
 class TShapedTexts {
  public:
   static TShapedTexts& OfThread() {
@@ -47,13 +47,13 @@ class TShapedTexts {
 
   // Keeps the advance of the text last passed to Find; a full cache starts again.
   void Keep(int64_t advance) {
-    if (key_.size() > kLongest) return;
+    if (key_.size() > sizeof(uint64_t) + kLongest) return;
     if (advances_.size() >= kCapacity) advances_.clear();
     advances_.emplace(key_, advance);
   }
 
  private:
-  static constexpr size_t kCapacity = 4096;
+  static constexpr size_t kCapacity = 1024;
   static constexpr size_t kLongest = 256;
 
   void MakeKey(uint64_t face, std::string_view text) {

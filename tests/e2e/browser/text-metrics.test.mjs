@@ -52,7 +52,10 @@ test('measured caption widths are what Chromium draws, rounded up', TIMEOUT, asy
       ({ measured, drawn, lines }) => lines !== 1 || measured < drawn || measured > drawn + 1,
     );
     assert.deepEqual(
-      off.map(({ font, caption, measured, drawn }) => `${font} ${JSON.stringify(caption)}: measured ${measured}, drawn ${drawn}`),
+      off.map(
+        ({ font, caption, measured, drawn }) =>
+          `${font} ${JSON.stringify(caption)}: measured ${measured}, drawn ${drawn}`,
+      ),
       [],
       'captions whose measured width is narrower than drawn or more than a pixel wider',
     );
