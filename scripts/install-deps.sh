@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-dev llvm
   libgtest-dev libgmock-dev clang-format
   libssl-dev
-  libfreetype-dev libfontconfig1-dev fonts-dejavu-core
+  libfreetype-dev libfontconfig1-dev libharfbuzz-dev fonts-dejavu-core
   libmicrohttpd-dev
   # The JavaScript engine is built from the source this package ships.
   duktape-dev

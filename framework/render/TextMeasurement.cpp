@@ -1,11 +1,40 @@
 #include "framework/render/TextMeasurement.h"
 
+#include <string>
+
 #include "framework/render/Fonts.h"
 #include "framework/render/Units.h"
 #include "platform/gdi/MulDiv.h"
 #include "platform/gdi/ScreenDevice.h"
 
 namespace qs {
+namespace {
+
+constexpr std::string_view kCollapsible = "\r\n\t\f";
+
+bool IsCollapsible(char c) {
+  return kCollapsible.find(c) != std::string_view::npos;
+}
+
+// The text as the browser draws it on one line: white space other than spaces collapses into
+// one space between words and disappears at the ends of the line.
+std::string CollapseWhiteSpace(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  bool pending = false;
+  for (char c : text) {
+    if (IsCollapsible(c)) {
+      pending = !line.empty();
+      continue;
+    }
+    if (pending) line += ' ';
+    pending = false;
+    line += c;
+  }
+  return line;
+}
+
+}  // namespace
 
 int ScreenPixelsPerInch() {
   return ScreenDevice().PixelsPerInch();
@@ -26,6 +55,8 @@ int GetFontSizeInPoints(const TcxWebFontSize& size) {
 TLogFont CreatePlatformFont(const TcxWebFont& font) {
   TLogFont result;
   result.Height = -MulDiv(GetFontSizeInPoints(*font.Size()), ScreenPixelsPerInch(), 72);
+  result.PixelSize =
+      WebUnitToPixels(font.Size()->Value(), font.Size()->Units(), ScreenPixelsPerInch());
   result.Weight = font.Bold() ? FW_BOLD : FW_NORMAL;
   result.Italic = font.Italic();
   result.Underline = font.Underline();
@@ -36,7 +67,10 @@ TLogFont CreatePlatformFont(const TcxWebFont& font) {
 }
 
 int GetTextWidth(std::string_view text, const TcxWebFont& font) {
-  return ScreenDevice().GetTextExtentPoint(CreatePlatformFont(font), text).cx;
+  const TLogFont platformFont = CreatePlatformFont(font);
+  if (text.find_first_of(kCollapsible) == std::string_view::npos)
+    return ScreenDevice().GetTextExtentPoint(platformFont, text).cx;
+  return ScreenDevice().GetTextExtentPoint(platformFont, CollapseWhiteSpace(text)).cx;
 }
 
 int GetTextHeight(std::string_view text, const TcxWebFont& font) {

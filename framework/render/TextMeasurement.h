@@ -22,10 +22,13 @@ int CheckBoxHeight();
 
 // The size in points: points, em, ex and percentages give the value itself.
 int GetFontSizeInPoints(const TcxWebFontSize& size);
-// The platform font for the font: height minus its size in pixels, bold or normal weight,
-// italic, underline and strike-out as the font has them, face Name.
+// The platform font for the font: height minus its size in pixels (rounded through points),
+// the exact pixel size the browser draws it at (measurements use this one), bold or normal
+// weight, italic, underline and strike-out as the font has them, face Name.
 TLogFont CreatePlatformFont(const TcxWebFont& font);
-// The width and height of the text on one line in the font, in pixels.
+// The width and height of the text on one line in the font, in pixels, as a browser lays the
+// text out: a run of line breaks (CR, LF, CR LF), tabs or form feeds is one space, and none at
+// either end of the text; spaces are measured as written, since labels write them unbroken.
 int GetTextWidth(std::string_view text, const TcxWebFont& font);
 int GetTextHeight(std::string_view text, const TcxWebFont& font);
 // The height of one line of an edit: the font's height plus twice the border height.

@@ -49,4 +49,30 @@ int WebUnitToPoints(int value, TcxWebUnit unit, int pixelsPerInch) {
   return value;
 }
 
+double WebUnitToPixels(int value, TcxWebUnit unit, int pixelsPerInch) {
+  double inches = value / 72.0;
+  switch (unit) {
+    case wuInches:
+      inches = value;
+      break;
+    case wuCentimeters:
+      inches = value / 2.54;
+      break;
+    case wuMillimeters:
+      inches = value / 25.4;
+      break;
+    case wuPixels:
+      return value;
+    case wuPicas:
+      inches = value / 6.0;
+      break;
+    case wuPoints:
+    case wuEm:
+    case wuEx:
+    case wuPercentage:
+      break;
+  }
+  return inches * pixelsPerInch;
+}
+
 }  // namespace qs

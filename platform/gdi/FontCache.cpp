@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <mutex>
 
@@ -22,7 +23,14 @@ int RoundPixels(double value) {
       std::clamp(std::round(value), 0.0, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
-double PixelsPerEm(int height, const TFaceDesign& design, int pixelsPerInch) {
+// A fractional size is taken as browsers draw it: their font engine (Skia over FreeType) sets
+// sizes in 26.6 fixed point, truncated to 1/64 pixel, which makes 13.33 pixels 13.328125. A
+// size too large for that stops where logical heights do.
+double PixelsPerEm(int height, double pixelSize, const TFaceDesign& design, int pixelsPerInch) {
+  if (pixelSize > 0) {
+    constexpr double kLargest = -static_cast<double>(std::numeric_limits<int>::min());
+    return std::floor(std::min(pixelSize, kLargest) * 64) / 64;
+  }
   if (height < 0) return -static_cast<double>(height);
   if (height == 0) return MulDiv(kDefaultPoints, pixelsPerInch, 72);
   int cell = std::max(1, design.Ascender + design.Descender);
@@ -48,15 +56,15 @@ TTextMetric ScaleMetrics(const TFaceDesign& design, double pixelsPerEm) {
 
 size_t TFontCache::Hash::operator()(const KeyView& key) const {
   size_t h = CaseInsensitiveHash{}(key.FaceName);
-  for (size_t part : {static_cast<size_t>(key.Height), static_cast<size_t>(key.Weight),
-                      static_cast<size_t>(key.Italic)})
+  for (size_t part : {static_cast<size_t>(key.Height), std::hash<double>{}(key.PixelSize),
+                      static_cast<size_t>(key.Weight), static_cast<size_t>(key.Italic)})
     h = h * 1000003u ^ part;
   return h;
 }
 
 bool TFontCache::Equal::operator()(const KeyView& a, const KeyView& b) const {
-  return a.Height == b.Height && a.Weight == b.Weight && a.Italic == b.Italic &&
-         SameText(a.FaceName, b.FaceName);
+  return a.Height == b.Height && a.PixelSize == b.PixelSize && a.Weight == b.Weight &&
+         a.Italic == b.Italic && SameText(a.FaceName, b.FaceName);
 }
 
 TFontCache::TFontCache(TFontLibrary& library, int pixelsPerInch)
@@ -64,7 +72,10 @@ TFontCache::TFontCache(TFontLibrary& library, int pixelsPerInch)
 
 const TFontEntry& TFontCache::Find(const TLogFont& font) {
   int weight = font.Weight == 0 ? FW_NORMAL : std::clamp(font.Weight, 1, 1000);
-  KeyView key{font.FaceName, font.Height, weight, font.Italic};
+  // Only a positive finite size is exact; NaN is none, so that every key equals itself.
+  bool exact = std::isfinite(font.PixelSize) && font.PixelSize > 0;
+  KeyView key{font.FaceName, exact ? 0 : font.Height, exact ? font.PixelSize : 0, weight,
+              font.Italic};
   Shard& shard = shards_[Hash{}(key) % kShards];
   {
     std::shared_lock read(shard.mutex);
@@ -76,8 +87,9 @@ const TFontEntry& TFontCache::Find(const TLogFont& font) {
   auto it = shard.entries.find(key);
   if (it == shard.entries.end()) {
     it = shard.entries
-             .emplace(Key{std::string(key.FaceName), key.Height, key.Weight, key.Italic},
-                      std::move(entry))
+             .emplace(
+                 Key{std::string(key.FaceName), key.Height, key.PixelSize, key.Weight, key.Italic},
+                 std::move(entry))
              .first;
   }
   return *it->second;
@@ -86,7 +98,8 @@ const TFontEntry& TFontCache::Find(const TLogFont& font) {
 std::unique_ptr<TFontEntry> TFontCache::Build(const KeyView& key) const {
   auto entry = std::make_unique<TFontEntry>();
   entry->Face = &library_.Resolve(key.FaceName, key.Weight, key.Italic);
-  entry->PixelsPerEm = PixelsPerEm(key.Height, entry->Face->Design(), pixelsPerInch_);
+  entry->PixelsPerEm =
+      PixelsPerEm(key.Height, key.PixelSize, entry->Face->Design(), pixelsPerInch_);
   entry->Metric = ScaleMetrics(entry->Face->Design(), entry->PixelsPerEm);
   return entry;
 }

@@ -32,22 +32,25 @@ class TFontCache {
  public:
   TFontCache(TFontLibrary& library, int pixelsPerInch);
 
-  // The entry for the font's face name, height, weight and slant; built on first use.
+  // The entry for the font's face name, size, weight and slant; built on first use.
   const TFontEntry& Find(const TLogFont& font);
 
  private:
+  // The size is the exact pixel size when there is one, else the logical height alone.
   struct KeyView {
     std::string_view FaceName;
     int Height;
+    double PixelSize;
     int Weight;
     bool Italic;
   };
   struct Key {
     std::string FaceName;
     int Height;
+    double PixelSize;
     int Weight;
     bool Italic;
-    KeyView View() const { return {FaceName, Height, Weight, Italic}; }
+    KeyView View() const { return {FaceName, Height, PixelSize, Weight, Italic}; }
   };
   // Face names compare without regard to ASCII case, as the platform's do.
   struct Hash {

@@ -3,13 +3,6 @@
 #include "platform/rtl/Unicode.h"
 
 namespace qs::detail {
-
-int64_t TFontFace::TextAdvance(std::string_view text) const {
-  int64_t total = 0;
-  for (size_t i = 0; i < text.size();) total += Advance(DecodeUtf8(text, i));
-  return total;
-}
-
 namespace {
 
 // Proportions of a common sans-serif face on a 1000-unit em, so that fixed metrics still
@@ -22,8 +15,11 @@ class TFixedFace final : public TFontFace {
  public:
   explicit TFixedFace(bool bold) : TFontFace("", FixedDesign(bold)) {}
 
- protected:
-  int Advance(char32_t) const override { return Design().AvgCharWidth; }
+  int64_t TextAdvance(std::string_view text) const override {
+    int64_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++characters) DecodeUtf8(text, i);
+    return characters * Design().AvgCharWidth;
+  }
 };
 
 }  // namespace

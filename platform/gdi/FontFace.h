@@ -1,5 +1,5 @@
 // Faces behind the screen device's measurements (internal to platform/gdi): the design
-// metrics and character advances of one typeface, in font units.
+// metrics and text advances of one typeface, in font units.
 #pragma once
 
 #include <cstdint>
@@ -35,12 +35,8 @@ class TFontFace {
   const std::string& Family() const { return family_; }
   // The metrics in font units.
   const TFaceDesign& Design() const { return design_; }
-  // The sum of the advances of the characters of the UTF-8 text, in font units.
-  int64_t TextAdvance(std::string_view text) const;
-
- protected:
-  // The advance of one character, in font units.
-  virtual int Advance(char32_t codePoint) const = 0;
+  // The advance of the UTF-8 text set on one line, in font units.
+  virtual int64_t TextAdvance(std::string_view text) const = 0;
 
  private:
   std::string family_;

@@ -4,66 +4,109 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <memory>
-#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace qs::detail {
 namespace {
 
-constexpr char32_t kCodePoints = 0x110000;
-constexpr char32_t kPageSize = 256;
+struct TBufferDeleter {
+  void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+};
 
-// Advances are read in pages of 256 code points on first use. A page, once published through
-// its atomic pointer, never changes, so measuring reads without a lock; only the first use of
-// a page takes the face's lock, which also keeps FreeType's face object to one thread.
-class TFreeTypeFace final : public TFontFace {
+// Each thread shapes into a buffer of its own, kept for its next measurement.
+hb_buffer_t* ThreadBuffer() {
+  thread_local std::unique_ptr<hb_buffer_t, TBufferDeleter> buffer(hb_buffer_create());
+  return buffer.get();
+}
+
+// The advances of the texts a thread shaped last, by face and text: pages measure the same
+// captions on every request, and finding one costs a small part of shaping it. At most 1024
+// texts of up to 256 bytes are kept per thread. Faces are told apart by a serial number,
+// never reused, so that a face opened where a closed one was finds nothing of the old one's.
+class TShapedTexts {
  public:
-  TFreeTypeFace(FT_Face face, std::string family, const TFaceDesign& design)
-      : TFontFace(std::move(family), design), face_(face) {
-    for (auto& page : pages_) page.store(nullptr, std::memory_order_relaxed);
+  static TShapedTexts& OfThread() {
+    thread_local TShapedTexts texts;
+    return texts;
   }
-  ~TFreeTypeFace() override { FT_Done_Face(face_); }
 
- protected:
-  int Advance(char32_t codePoint) const override {
-    if (codePoint >= kCodePoints) codePoint = 0xFFFD;
-    const Page* page = pages_[codePoint / kPageSize].load(std::memory_order_acquire);
-    if (page == nullptr) page = LoadPage(codePoint / kPageSize);
-    return (*page)[codePoint % kPageSize];
+  const int64_t* Find(uint64_t face, std::string_view text) {
+    MakeKey(face, text);
+    auto it = advances_.find(key_);
+    return it == advances_.end() ? nullptr : &it->second;
+  }
+
+  // Keeps the advance of the text last passed to Find; a full cache starts again.
+  void Keep(int64_t advance) {
+    if (key_.size() > sizeof(uint64_t) + kLongest) return;
+    if (advances_.size() >= kCapacity) advances_.clear();
+    advances_.emplace(key_, advance);
   }
 
  private:
-  using Page = std::array<int, kPageSize>;
+  static constexpr size_t kCapacity = 1024;
+  static constexpr size_t kLongest = 256;
 
-  const Page* LoadPage(char32_t index) const {
-    std::lock_guard lock(mutex_);
-    const Page* page = pages_[index].load(std::memory_order_acquire);
-    if (page != nullptr) return page;
-    auto& owned = ownedPages_[index];
-    owned = std::make_unique<Page>();
-    for (char32_t i = 0; i < kPageSize; ++i) (*owned)[i] = LoadAdvance(index * kPageSize + i);
-    pages_[index].store(owned.get(), std::memory_order_release);
-    return owned.get();
+  void MakeKey(uint64_t face, std::string_view text) {
+    key_.assign(reinterpret_cast<const char*>(&face), sizeof face);
+    key_.append(text);
   }
 
-  // Unhinted advances in font units, as browsers lay text out at fractional positions. A
-  // character the face lacks gets the advance of its missing-glyph box.
-  int LoadAdvance(char32_t codePoint) const {
-    FT_UInt glyph = FT_Get_Char_Index(face_, codePoint);
-    FT_Fixed advance = 0;
-    if (FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return Design().AvgCharWidth;
-    return static_cast<int>(advance);
+  std::string key_;
+  std::unordered_map<std::string, int64_t> advances_;
+};
+
+uint64_t NextFaceSerial() {
+  static std::atomic<uint64_t> serial{0};
+  return serial.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Text is shaped as browsers shape it: HarfBuzz with the face's default features (kerning,
+// ligatures, contextual forms) on unhinted advances, since browsers place glyphs at
+// fractional positions. The HarfBuzz font is read from the font file on its own and made
+// immutable, so that any number of threads shape with it at once and FreeType's face, which
+// is not thread-safe, is only read while the face opens.
+class TFreeTypeFace final : public TFontFace {
+ public:
+  TFreeTypeFace(hb_font_t* font, std::string family, const TFaceDesign& design)
+      : TFontFace(std::move(family), design), font_(font), serial_(NextFaceSerial()) {}
+  ~TFreeTypeFace() override { hb_font_destroy(font_); }
+
+  int64_t TextAdvance(std::string_view text) const override {
+    if (text.empty()) return 0;
+    TShapedTexts& shaped = TShapedTexts::OfThread();
+    if (const int64_t* advance = shaped.Find(serial_, text)) return *advance;
+    int64_t advance = Shape(text);
+    shaped.Keep(advance);
+    return advance;
   }
 
-  FT_Face face_;
-  mutable std::mutex mutex_;
-  // Written under the lock; pages_ publishes them to readers.
-  mutable std::array<std::unique_ptr<Page>, kCodePoints / kPageSize> ownedPages_;
-  mutable std::array<std::atomic<const Page*>, kCodePoints / kPageSize> pages_;
+ private:
+  int64_t Shape(std::string_view text) const {
+    hb_buffer_t* buffer = ThreadBuffer();
+    hb_buffer_clear_contents(buffer);
+    int length = static_cast<int>(std::min<size_t>(text.size(), INT_MAX));
+    hb_buffer_add_utf8(buffer, text.data(), length, 0, length);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font_, buffer, nullptr, 0);
+    unsigned int count = 0;
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    int64_t total = 0;
+    for (unsigned int i = 0; i < count; ++i) total += positions[i].x_advance;
+    return total;
+  }
+
+  hb_font_t* font_;
+  uint64_t serial_;
 };
 
 // The average width the face declares (its OS/2 table), else the advance of "x".
@@ -75,24 +118,45 @@ int AverageCharWidth(FT_Face face) {
   return static_cast<int>(advance);
 }
 
+// The design metrics, or false when the face has no outlines to measure.
+bool ReadDesign(FT_LibraryRec_* library, const std::string& file, int index, TFaceDesign& design) {
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, file.c_str(), index, &face) != 0) return false;
+  bool scalable = FT_IS_SCALABLE(face) && face->units_per_EM != 0;
+  if (scalable) {
+    design.UnitsPerEm = face->units_per_EM;
+    design.Ascender = face->ascender;
+    design.Descender = -face->descender;
+    design.LineGap = std::max(0, face->height - (design.Ascender + design.Descender));
+    design.AvgCharWidth = AverageCharWidth(face);
+    design.MaxAdvance = face->max_advance_width;
+  }
+  FT_Done_Face(face);
+  return scalable;
+}
+
+// A HarfBuzz font in font units (its scale is the em), so that shaped advances are exact.
+hb_font_t* OpenShapingFont(const std::string& file, int index, int unitsPerEm) {
+  hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
+  if (blob == nullptr) return nullptr;
+  hb_face_t* face = hb_face_create(blob, static_cast<unsigned int>(index));
+  hb_blob_destroy(blob);
+  hb_font_t* font = hb_font_create(face);
+  hb_face_destroy(face);
+  hb_font_set_scale(font, unitsPerEm, unitsPerEm);
+  hb_font_make_immutable(font);
+  return font;
+}
+
 }  // namespace
 
 std::unique_ptr<TFontFace> OpenFreeTypeFace(FT_LibraryRec_* library, const std::string& file,
                                             int index, std::string family) {
-  FT_Face face = nullptr;
-  if (FT_New_Face(library, file.c_str(), index, &face) != 0) return nullptr;
-  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
-    FT_Done_Face(face);
-    return nullptr;
-  }
   TFaceDesign design;
-  design.UnitsPerEm = face->units_per_EM;
-  design.Ascender = face->ascender;
-  design.Descender = -face->descender;
-  design.LineGap = std::max(0, face->height - (design.Ascender + design.Descender));
-  design.AvgCharWidth = AverageCharWidth(face);
-  design.MaxAdvance = face->max_advance_width;
-  return std::make_unique<TFreeTypeFace>(face, std::move(family), design);
+  if (!ReadDesign(library, file, index, design)) return nullptr;
+  hb_font_t* font = OpenShapingFont(file, index, design.UnitsPerEm);
+  if (font == nullptr) return nullptr;
+  return std::make_unique<TFreeTypeFace>(font, std::move(family), design);
 }
 
 }  // namespace qs::detail

@@ -2,6 +2,7 @@
 //
 //   TLogFont font;
 //   font.Height = -13;            // 13 pixels per em, i.e. 10 points at 96 dots per inch
+//   font.PixelSize = 40.0 / 3;    // measured at exactly 10 points, as a browser draws them
 //   font.Weight = FW_BOLD;
 //   font.FaceName = "MS Sans Serif";
 #pragma once
@@ -22,6 +23,9 @@ struct TLogFont {
   // Below zero: minus the character height (the em size) in pixels; above zero: the cell
   // height (ascent plus descent) in pixels; zero: the default size, 12 points.
   int Height = 0;
+  // The em size in pixels with its fraction; when above zero the measures are taken at it and
+  // Height is not consulted.
+  double PixelSize = 0;
   // FW_NORMAL, FW_BOLD or any weight from 1 to 1000; 0 counts as FW_NORMAL.
   int Weight = FW_NORMAL;
   // Slant and decorations; only the slant changes the measures.
@@ -45,6 +49,7 @@ struct TSize {
 struct TTextMetric {
   // Ascent plus descent: the height of one line of text.
   int Height = 0;
+  double PixelSize = 0;
   // From the baseline up to the top of the cell.
   int Ascent = 0;
   // From the baseline down to the bottom of the cell.

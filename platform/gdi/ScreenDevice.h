@@ -3,13 +3,16 @@
 //
 //   TLogFont font;
 //   font.Height = -MulDiv(10, ScreenDevice().PixelsPerInch(), 72);  // 10 points
+//   font.PixelSize = 10.0 * ScreenDevice().PixelsPerInch() / 72;    // exactly, 13.33 pixels
 //   font.FaceName = "MS Sans Serif";                                // falls back to sans-serif
 //   TSize size = ScreenDevice().GetTextExtentPoint(font, "Upload");
 //
-// Font names are matched to installed faces through fontconfig and measured with FreeType:
-// advances are unhinted, as browsers place text at fractional positions, and a text's width is
-// rounded up to whole pixels. Without any usable font every face has fixed proportions; the
-// first such measurement says so on stderr. All operations are safe from any thread.
+// Font names are matched to installed faces through fontconfig, read with FreeType and text is
+// shaped with HarfBuzz, as browsers do: kerning and ligatures apply, advances are unhinted
+// (browsers place glyphs at fractional positions) at the font's fractional size, and a text's width
+// is rounded up to whole pixels at the end. Without any usable font every face has fixed
+// proportions; the first such measurement says so on stderr. All operations are safe from any
+// thread.
 #pragma once
 
 #include <memory>
@@ -42,7 +45,8 @@ class TScreenDevice {
 
   // The vertical resolution in dots per inch.
   int PixelsPerInch() const { return pixelsPerInch_; }
-  // The extent of the text on one line in the font: its advance width and the font's height.
+  // The extent of the text on one line in the font: its shaped advance width and the font's
+  // height. Every character counts, control characters too (as the face's missing glyph).
   TSize GetTextExtentPoint(const TLogFont& font, std::string_view text) const;
   // The metrics of the font at its size.
   TTextMetric GetTextMetrics(const TLogFont& font) const;

@@ -2,10 +2,11 @@
 // the tests (scripts/install-deps.sh installs them; the run never fetches), finds Chromium,
 // writes the test pages into the work directory and runs the tests with node's runner.
 //
-//   node run.mjs PAGE_WRITER WORK_DIR ISAPI_HTTPD EXTENSION
+//   node run.mjs PAGE_WRITER WORK_DIR ISAPI_HTTPD EXTENSION TEXT_METRICS_PAGE
 //
 // ISAPI_HTTPD and EXTENSION are the server and the upload application's library the upload
-// page test runs, with the repository's client files.
+// page test runs, with the repository's client files; TEXT_METRICS_PAGE writes the page of the
+// text measurement test.
 //
 // Without Chromium the tests are skipped (exit 77) unless CI is set, where that is a failure.
 // CHROMIUM names the browser binary; otherwise chromium or chromium-browser on PATH.
@@ -16,9 +17,9 @@ import { fileURLToPath } from 'node:url';
 
 const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
-const [pageWriter, workDir, isapiHttpd, extension] = process.argv.slice(2);
-if (!pageWriter || !workDir || !isapiHttpd || !extension) {
-  console.error('usage: node run.mjs PAGE_WRITER WORK_DIR ISAPI_HTTPD EXTENSION');
+const [pageWriter, workDir, isapiHttpd, extension, textMetricsPage] = process.argv.slice(2);
+if (!pageWriter || !workDir || !isapiHttpd || !extension || !textMetricsPage) {
+  console.error('usage: node run.mjs PAGE_WRITER WORK_DIR ISAPI_HTTPD EXTENSION TEXT_METRICS_PAGE');
   process.exit(2);
 }
 
@@ -82,15 +83,20 @@ if (!chromium) {
 
 const pagesDir = join(workDir, 'pages');
 mkdirSync(pagesDir, { recursive: true });
-const pages = spawnSync(pageWriter, [pagesDir], { stdio: 'inherit' });
-if (pages.status !== 0) {
-  console.error(`client scripts browser test: FAILED: ${pageWriter} could not write the pages`);
-  process.exit(1);
+for (const writer of [pageWriter, textMetricsPage]) {
+  const pages = spawnSync(writer, [pagesDir], { stdio: 'inherit' });
+  if (pages.status !== 0) {
+    console.error(`client scripts browser test: FAILED: ${writer} could not write the pages`);
+    process.exit(1);
+  }
 }
 
-const tests = ['client-scripts.test.mjs', 'client-files.test.mjs', 'upload-page.test.mjs'].map(
-  (name) => join(here, name),
-);
+const tests = [
+  'client-scripts.test.mjs',
+  'client-files.test.mjs',
+  'upload-page.test.mjs',
+  'text-metrics.test.mjs',
+].map((name) => join(here, name));
 const test = spawnSync(process.execPath, ['--test', ...tests], {
   stdio: 'inherit',
   env: {

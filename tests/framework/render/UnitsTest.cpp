@@ -48,5 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
                       // Beyond 32 bits the platform's multiply-divide answers -1.
                       PointsCase{100000000, wuInches, 96, -1}));
 
+// Font sizes as a browser resolves them: unrounded, so that 10 points are 13.33 pixels.
+TEST(WebUnitToPixelsTest, ConvertsWithoutRounding) {
+  struct Case {
+    int value;
+    TcxWebUnit unit;
+    int pixelsPerInch;
+    double pixels;
+  };
+  for (const Case& c :
+       {Case{10, wuPoints, 96, 40.0 / 3}, Case{8, wuPoints, 96, 32.0 / 3},
+        Case{11, wuPoints, 120, 55.0 / 3}, Case{13, wuPixels, 96, 13}, Case{13, wuPixels, 120, 13},
+        Case{1, wuInches, 96, 96}, Case{1, wuCentimeters, 96, 96 / 2.54},
+        Case{10, wuMillimeters, 96, 96 / 2.54}, Case{2, wuPicas, 96, 32}, Case{3, wuEm, 96, 4},
+        Case{3, wuEx, 96, 4}, Case{150, wuPercentage, 96, 200}}) {
+    EXPECT_DOUBLE_EQ(WebUnitToPixels(c.value, c.unit, c.pixelsPerInch), c.pixels)
+        << c.value << WebUnitSuffix(c.unit) << " at " << c.pixelsPerInch << " dpi";
+  }
+}
+
 }  // namespace
 }  // namespace qs

@@ -2,9 +2,11 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +92,43 @@ TEST_F(TextMetricsTest, DistinguishesStylesAndFaces) {
   EXPECT_GT(Width(device_, Font("DejaVu Sans", -16, FW_NORMAL, true), text), 0);
 }
 
+// Text is shaped as browsers shape it: kerning pairs close up.
+TEST_F(TextMetricsTest, KerningPairsCloseUp) {
+  TLogFont font = Font("DejaVu Sans", -100);
+  for (const char* pair : {"AV", "To", "Wa"}) {
+    int apart = Width(device_, font, std::string(1, pair[0])) +
+                Width(device_, font, std::string(1, pair[1]));
+    EXPECT_LT(Width(device_, font, pair), apart - 5) << pair;
+  }
+}
+
+// An exact pixel size takes the place of Height, set as browsers set it, in 1/64 pixel; the
+// widths are what Chromium draws in DejaVu Sans, rounded up.
+TEST_F(TextMetricsTest, MeasuresAtTheExactPixelSize) {
+  struct Case {
+    double pixelSize;
+    const char* text;
+    int width;
+  };
+  for (const Case& c : {Case{40.0 / 3, "Upload a file", 84},  // drawn 83.64; 82 at 13 pixels
+                        Case{44.0 / 3, "Upload a file", 92},  // 91.98; 93 at exactly 14.67
+                        Case{32.0 / 3, "Total: 1,234.50 (VAT 7%)", 131},  // 130.91
+                        Case{13, "Upload a file", 82}}) {
+    TLogFont font = Font("DejaVu Sans", -1000);
+    font.PixelSize = c.pixelSize;
+    EXPECT_EQ(Width(device_, font, c.text), c.width) << c.pixelSize << " " << c.text;
+  }
+  // Only a positive finite size is exact; otherwise Height holds.
+  TLogFont rounded = Font("DejaVu Sans", -13);
+  for (double none : {0.0, -13.5, std::nan(""), std::numeric_limits<double>::infinity(),
+                      -std::numeric_limits<double>::infinity()}) {
+    TLogFont font = rounded;
+    font.PixelSize = none;
+    EXPECT_EQ(Width(device_, font, "Upload a file"), 82) << none;
+    EXPECT_EQ(device_.GetTextMetrics(font), device_.GetTextMetrics(rounded)) << none;
+  }
+}
+
 TEST_F(TextMetricsTest, PositiveHeightsAskForTheCellHeight) {
   for (int cell : {12, 17, 30}) {
     TTextMetric metric = device_.GetTextMetrics(Font("DejaVu Sans", cell));
@@ -114,6 +153,11 @@ TEST_F(TextMetricsTest, HugeFontsSaturateInsteadOfOverflowing) {
   TLogFont font = Font("DejaVu Sans", INT_MIN);
   EXPECT_EQ(Width(device_, font, std::string(1000, 'W')), INT_MAX);
   EXPECT_GT(device_.GetTextMetrics(font).Height, 0);
+  TLogFont exact = Font("DejaVu Sans", -13);
+  exact.PixelSize = 1e300;
+  EXPECT_EQ(Width(device_, exact, std::string(1000, 'W')), INT_MAX);
+  EXPECT_EQ(Width(device_, exact, ""), 0);
+  EXPECT_GT(device_.GetTextMetrics(exact).Height, 0);
 }
 
 TEST(ScreenDeviceTest, SystemMetricsFollowTheResolution) {
@@ -147,9 +191,13 @@ TEST(ScreenDeviceTest, ProcessWideDeviceIsCreatedOnce) {
 // the cache, get what one thread alone gets.
 TEST(ScreenDeviceTest, EveryThreadGetsTheSameAnswer) {
   std::vector<TLogFont> fonts;
-  for (const char* face : {"DejaVu Sans", "MS Sans Serif", "DejaVu Serif", "Courier New"})
-    for (int height : {-11, -13, -16, 20})
-      for (int weight : {FW_NORMAL, FW_BOLD}) fonts.push_back(Font(face, height, weight));
+  for (const char* face : {"DejaVu Sans", "MS Sans Serif", "DejaVu Serif", "Courier New"}) {
+    for (int weight : {FW_NORMAL, FW_BOLD}) {
+      for (int height : {-11, -13, -16, 20}) fonts.push_back(Font(face, height, weight));
+      fonts.push_back(Font(face, -13, weight));
+      fonts.back().PixelSize = 40.0 / 3;
+    }
+  }
   std::vector<std::string> texts = {"Upload", "Upload a file", "Wg", "\xE2\x82\xAC 10",
                                     "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"};
   auto measureAll = [&](const TScreenDevice& device) {
@@ -180,6 +228,20 @@ TEST(ScreenDeviceTest, EveryThreadGetsTheSameAnswer) {
   }
   for (std::thread& thread : threads) thread.join();
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(got[t], expected) << "thread " << t;
+}
+
+// Devices come and go, and a face may open where a closed one was: what a thread measured
+// with one face is never taken for another's.
+TEST(ScreenDeviceTest, EachFaceMeasuresItsOwnTexts) {
+  TScreenDevice reference;
+  const char* faces[] = {"DejaVu Sans Mono", "DejaVu Serif"};
+  int expected[2];
+  for (int i = 0; i < 2; ++i) expected[i] = Width(reference, Font(faces[i], -40), "iiii");
+  ASSERT_NE(expected[0], expected[1]);
+  for (int round = 0; round < 6; ++round) {
+    TScreenDevice device;
+    EXPECT_EQ(Width(device, Font(faces[round % 2], -40), "iiii"), expected[round % 2]) << round;
+  }
 }
 
 // A device whose fontconfig configuration names no font directory.
