@@ -1,5 +1,7 @@
 #include "platform/rtl/Object.h"
 
+#include <algorithm>
+
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exceptions.h"
@@ -103,7 +105,17 @@ void TClassInfo::SetConstructors(std::function<TComponent*(TComponent*)> compone
 }
 
 void TClassInfo::FinishProperties() {
-  for (const TPropInfo& p : ownProperties_) allProperties_.push_back(&p);
+  for (const TPropInfo& p : ownProperties_) {
+    // A redeclared property (a descendant's own default, say) takes its ancestor's place, so
+    // streams keep their order.
+    auto inherited = std::find_if(allProperties_.begin(), allProperties_.end(),
+                                  [&](const TPropInfo* q) { return SameText(q->Name, p.Name); });
+    if (inherited != allProperties_.end()) {
+      *inherited = &p;
+    } else {
+      allProperties_.push_back(&p);
+    }
+  }
   for (const TFieldInfo& f : ownFields_) allFields_.push_back(&f);
 }
 

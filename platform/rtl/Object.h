@@ -49,7 +49,8 @@ class TClassInfo {
   // True for this class and every class derived from it.
   bool InheritsFrom(const TClassInfo* other) const;
 
-  // The published properties, parent class first, each class in declaration order.
+  // The published properties, parent class first, each class in declaration order; a property
+  // a class declares again under an inherited name stands in the inherited one's place.
   const std::vector<const TPropInfo*>& Properties() const { return allProperties_; }
   // The published property with that name (case-insensitive), or nullptr.
   const TPropInfo* FindProperty(std::string_view name) const;
