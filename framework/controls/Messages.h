@@ -3,6 +3,9 @@
 
 namespace qs::msg::controls {
 
+// Part of the reader's error for a URL label's URL stored as a plain string (older designs).
+inline constexpr const char* kOldURLValue = "URL: Invalid property value";
+
 // The class name of a style item: its owner's name followed by its own.
 inline constexpr const char* kStyleClassName = "%s%s";
 // The hover style handlers: restore the element's class, switch to the hover class.

@@ -28,6 +28,8 @@ const TClassInfo& TcxWebButton::StaticClass() {
   using C = TcxWebButton;
   static const TClass<C> info(
       "TcxWebButton", "cxWebStdCtrls", &TcxWebFormControl::StaticClass(), [](TPropertyTable<C>& p) {
+        p.Integer("Height", &C::Height, &C::SetHeight).Default(kDefaultHeight);
+        p.Integer("Width", &C::Width, &C::SetWidth).Default(kDefaultWidth);
         p.Enum("ButtonType", &C::ButtonType, &C::SetButtonType).Default(btButton);
         PublishCaption(p);
         p.Integer("GlyphIndex", &C::GlyphIndex, &C::SetGlyphIndex).Default(-1);
@@ -39,7 +41,7 @@ const TClassInfo& TcxWebButton::StaticClass() {
 }
 
 TcxWebButton::TcxWebButton(TComponent* owner) : TcxWebFormControl(owner) {
-  SetBounds(Left(), Top(), 25, 100);
+  SetBounds(Left(), Top(), kDefaultHeight, kDefaultWidth);
 }
 
 TcxWebButton::~TcxWebButton() {

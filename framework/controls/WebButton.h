@@ -22,6 +22,10 @@ const char* ButtonTypeText(TcxWebButtonTypes type);
 class TcxWebButton : public TcxWebFormControl {
   QS_CLASS(TcxWebButton)
  public:
+  // The size a new button has, which its stream leaves out.
+  static constexpr int kDefaultHeight = 25;
+  static constexpr int kDefaultWidth = 100;
+
   // A push button of 100 by 25 pixels without glyph.
   explicit TcxWebButton(TComponent* owner);
   // Stops using the image list.

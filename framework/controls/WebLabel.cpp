@@ -7,6 +7,7 @@
 #include "framework/controls/WebComponentHelpers.h"
 #include "framework/controls/WebLabelRenderer.h"
 #include "framework/render/TextMeasurement.h"
+#include "platform/rtl/Reader.h"
 
 namespace qs {
 namespace {
@@ -174,6 +175,13 @@ const TClassInfo& TcxWebURLLabel::StaticClass() {
 
 TcxWebURLLabel::TcxWebURLLabel(TComponent* owner)
     : TcxWebLabel(owner), url_(std::make_unique<TcxURL>(this)) {}
+
+bool TcxWebURLLabel::HandleReadError(TReader& reader, const std::string& message) {
+  if (message.find(msg::controls::kOldURLValue) == std::string::npos)
+    return TcxWebLabel::HandleReadError(reader, message);
+  url_->SetHref(reader.ReadString());
+  return true;
+}
 
 void TcxWebURLLabel::RegisterRenderers() {
   TcxWebControl::RegisterRenderers();

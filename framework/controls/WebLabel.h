@@ -85,6 +85,8 @@ class TcxWebURLLabel : public TcxWebLabel, public IcxWebTabControl {
   void SetURL(const TcxURL* url) { url_->Assign(url); }
   // The URL label renderer only.
   void RegisterRenderers() override;
+  // Reads a URL stored as a plain string, as older designs have it, into URL's Href.
+  bool HandleReadError(TReader& reader, const std::string& message) override;
 
  private:
   std::unique_ptr<TcxURL> url_;

@@ -11,6 +11,7 @@ inline constexpr const char* kWebContextInitialized = "WebContext must not be in
 inline constexpr const char* kNullWebContext = "Null WebContext";
 inline constexpr const char* kInvalidCreateMode = "Invalid createmode";
 inline constexpr const char* kSessionsNotInitialized = "Sessions not initialized";
+inline constexpr const char* kFileCacheNotInitialized = "File cache not initialized";
 inline constexpr const char* kRandomSourceFailed = "The random source for session ids failed";
 // A malformed limit of sessions on probation (the setting's text).
 inline constexpr const char* kProbationSessionsInvalid =

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/services/Messages.h"
+#include "framework/services/WebFileCacheManager.h"
 #include "framework/services/WebSessions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -38,10 +39,12 @@ void InitializeServices() {
   const int maxProbationSessions = ProbationSessionsSetting();
   SessionStore() = std::make_unique<TcxWebSessions>();
   SessionStore()->SetMaxProbationSessions(maxProbationSessions);
+  InitializeFileCache();
 }
 
 void FinalizeServices() {
   SessionStore().reset();
+  FinalizeFileCache();
 }
 
 TcxWebSessions& WebSessions() {

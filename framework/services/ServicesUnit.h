@@ -7,10 +7,11 @@ namespace qs {
 // most $QUILLSTEAD_PROBATION_SESSIONS sessions (a whole number from 1 up, or -1 for no limit;
 // TcxWebSessions::kDefaultMaxProbationSessions when unset or empty). Raises EConvertError
 // "QUILLSTEAD_PROBATION_SESSIONS must be -1 or a whole number from 1 up, not %s" for any other
-// value. The host calls it once, after the platform's units and before the first request.
+// value. Makes the lock of the client file cache (WebFileCacheManager.h). The host calls it
+// once, after the platform's units and before the first request.
 void InitializeServices();
-// Frees the session store with all its sessions; no end events are raised. The host calls it
-// after the last request.
+// Frees the session store with all its sessions (no end events are raised) and the client
+// file cache with its lock. The host calls it after the last request.
 void FinalizeServices();
 
 }  // namespace qs

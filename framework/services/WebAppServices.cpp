@@ -6,6 +6,7 @@
 #include "framework/services/ErrorPage.h"
 #include "framework/services/Messages.h"
 #include "framework/services/SessionID.h"
+#include "framework/services/WebFileCacheManager.h"
 #include "framework/services/WebSession.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -99,6 +100,7 @@ bool TcxWebAppServices::HandleRequest() {
   if (!handled)
     if (auto* actions = As<IWebRequestHandler>(dispatchActions_))
       handled = actions->HandleRequest(*request_, *response_);
+  if (!handled) handled = HandleFileCacheRequest(*request_, *response_);
   if (!handled) handled = pageDispatchService_->HandleRequest(*request_, *response_);
   if (handled && !response_->Sent()) handled = DoAfterDispatch();
   return handled;

@@ -2,9 +2,10 @@
 // platform's request handler runs every request of the application:
 //
 //   BeginRequest  session opened or started, web context created, modules activated;
-//   HandleRequest OnBeforeDispatch and session bookkeeping, dispatch actions, page dispatch,
-//                 OnAfterDispatch; an exception becomes the internal-error page
-//                 (HandleException) unless OnException handles it;
+//   HandleRequest OnBeforeDispatch and session bookkeeping, dispatch actions, the client file
+//                 cache (a query with its marker), page dispatch, OnAfterDispatch; an
+//                 exception becomes the internal-error page (HandleException) unless
+//                 OnException handles it;
 //   EndRequest    modules deactivated, web context freed, session cookie written, response
 //                 sent, session freed.
 //

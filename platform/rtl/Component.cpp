@@ -201,6 +201,10 @@ void TComponent::Loaded() {
   state_.Exclude(csLoading);
 }
 
+bool TComponent::HandleReadError(TReader&, const std::string&) {
+  return false;
+}
+
 void TComponent::SetParentComponent(TComponent*) {}
 
 void TComponent::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) const {

@@ -18,6 +18,8 @@
 
 namespace qs {
 
+class TReader;
+
 QS_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
         csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance);
 using TComponentState = TSet<TComponentStateItem>;
@@ -115,6 +117,12 @@ class TComponent : public TPersistent {
 
   // Called once on every component a reader has read, after all of them are read.
   virtual void Loaded();
+  // Called when one of the component's properties fails to read, with the reader's message
+  // ("Error reading Label1.URL: Invalid property value"). The reader stands where the failure
+  // left it: at the value itself when the value was refused unread, as one of the wrong kind
+  // is. A component that reads the value itself answers true and the reading goes on; by
+  // default nothing is handled.
+  virtual bool HandleReadError(TReader& reader, const std::string& message);
 
   // The streaming parent protocol: a component with a parent is written as a child of its
   // parent, not of the root; the reader hands it the component it was written under.

@@ -18,9 +18,11 @@
 //   // A module's published field, set to its component Button1 whenever its design is read:
 //   [](TPropertyTable<TForm1>& p) { p.Field("Button1", &TForm1::Button1); }
 //
-// Getters are const member functions or data members; setters member functions taking the
-// value, data members, or nullptr for a read-only property. Ordinal properties have no default
-// unless Default() gives one, and are then always written.
+// A class that declares a property of an inherited name replaces the inherited declaration
+// (for its own default, say: p.Integer("Height", &TButton::Height, &TButton::SetHeight)
+// .Default(25)). Getters are const member functions or data members; setters member functions
+// taking the value, data members, or nullptr for a read-only property. Ordinal properties have no
+// default unless Default() gives one, and are then always written.
 #pragma once
 
 #include <functional>

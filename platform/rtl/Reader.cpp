@@ -518,8 +518,9 @@ void TReader::ReadProperty(TComponent* component) {
     ReadPropertyPath(component, component->Name(), path);
   } catch (const Exception& e) {
     const std::string& name = component->Name();
-    throw EReadError(
-        Format(msg::kPropertyException, {name, name.empty() ? "" : ".", path, e.Message()}));
+    std::string message =
+        Format(msg::kPropertyException, {name, name.empty() ? "" : ".", path, e.Message()});
+    if (!component->HandleReadError(*this, message)) throw EReadError(message);
   }
 }
 

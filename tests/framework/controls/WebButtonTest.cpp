@@ -15,9 +15,15 @@
 #include "framework/render/ClientScriptFactory.h"
 #include "framework/render/HTMLTextBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/TextForm.h"
+#include "platform/rtl/Writer.h"
 
 namespace qs::test {
 namespace {
+
+using namespace std::string_literals;
 
 const TcxWebBrowserMeta* IE() {
   return &TcxWebBrowserIE::StaticClass();
@@ -161,6 +167,52 @@ TEST_F(WebButtonTest, TheGlyphStandsBeforeOrAfterTheCaption) {
   images->Free();
   EXPECT_EQ(button->Images(), nullptr);
   EXPECT_NE(RenderHTML(*button, IE()).find("type=\"image\""), std::string::npos);
+}
+
+// The initial size is the stored default: a stream carries only a size that differs, at the
+// control's place for it, and streams that carry the default size still read.
+TEST_F(WebButtonTest, ItsStreamCarriesOnlyASizeOtherThanTheDefault) {
+  struct Case {
+    int height;
+    int width;
+    const char* size;  // between Top and ZIndex in the text form
+  };
+  InitializeControls();
+  for (Case c :
+       {Case{25, 100, ""}, Case{30, 100, "    Height = 30\n"}, Case{25, 120, "    Width = 120\n"},
+        Case{40, 90, "    Width = 90\n    Height = 40\n"}}) {
+    auto source = MakeOwnerless<TTestPage>();
+    source->SetName("It");
+    auto* button = source->Add<TcxWebButton>("B1");
+    button->SetBounds(3, 4, c.height, c.width);
+    TMemoryStream stream;
+    TWriter(stream).WriteRootComponent(source.get());
+    const std::string text = ObjectBinaryToText(stream.View());
+    EXPECT_NE(text.find("    Top = 4\n"s + c.size + "    ZIndex = 0\n"), std::string::npos) << text;
+
+    auto copy = MakeOwnerless<TTestPage>();
+    TStringStream input(std::string(stream.View()));
+    TReader(input).ReadRootComponent(copy.get());
+    auto* read = As<TcxWebButton>(copy->FindComponent("B1"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Height(), c.height) << text;
+    EXPECT_EQ(read->Width(), c.width) << text;
+  }
+  // A design written before the size had its default.
+  auto page2 = MakeOwnerless<TTestPage>();
+  TStringStream design(
+      ObjectTextToBinary("object It: TTestPage\n"
+                         "  object B1: TcxWebButton\n"
+                         "    Width = 100\n"
+                         "    Height = 25\n"
+                         "  end\n"
+                         "end\n"));
+  TReader(design).ReadRootComponent(page2.get());
+  auto* read = As<TcxWebButton>(page2->FindComponent("B1"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Height(), 25);
+  EXPECT_EQ(read->Width(), 100);
+  FinalizeControls();
 }
 
 TEST_F(WebButtonTest, DesignsNameButtonsByClass) {

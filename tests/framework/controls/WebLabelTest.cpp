@@ -14,6 +14,10 @@
 #include "framework/render/HTMLTextBuilder.h"
 #include "framework/render/TextMeasurement.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/TextForm.h"
 
 namespace qs::test {
 namespace {
@@ -125,6 +129,47 @@ TEST_F(WebLabelTest, AURLLabelIsALinkInADiv) {
       std::string::npos);
   EXPECT_EQ(link->TabOrder(), 0) << "URL labels are in the tab list";
   EXPECT_EQ(label->TabOrder(), -1);
+}
+
+// Older designs stored a URL label's URL as a plain string: it becomes the URL's Href, and
+// reading goes on with the next property. Other failures still fail the read.
+TEST(URLLabelReadingTest, AnOldPlainStringURLBecomesItsHref) {
+  InitializeControls();
+  auto read = [](const std::string& properties) {
+    auto page = MakeOwnerless<TTestPage>();
+    TStringStream design(
+        ObjectTextToBinary("object It: TTestPage\n"
+                           "  object Link1: TcxWebURLLabel\n" +
+                           properties +
+                           "  end\n"
+                           "end\n"));
+    TReader(design).ReadRootComponent(page.get());
+    return page;
+  };
+  struct Case {
+    const char* properties;
+    const char* href;
+    const char* target;
+  };
+  for (Case c : {Case{"    URL = 'http://old/'\n    Caption = 'Old'\n", "http://old/", ""},
+                 Case{"    Caption = 'Old'\n    URL = 'page.html'\n", "page.html", ""},
+                 Case{"    URL.Href = 'new.html'\n    URL.Target = '_top'\n    Caption = 'Old'\n",
+                      "new.html", "_top"}}) {
+    auto page = read(c.properties);
+    auto* link = As<TcxWebURLLabel>(page->FindComponent("Link1"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->URL()->Href(), c.href) << c.properties;
+    EXPECT_EQ(link->URL()->Target(), c.target) << c.properties;
+    EXPECT_EQ(link->Caption(), "Old") << c.properties;
+  }
+  EXPECT_THROW(read("    URL = 12\n"), EReadError);
+  try {
+    read("    Alignment = whalNowhere\n");
+    ADD_FAILURE() << "an invalid alignment was read";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Error reading Link1.Alignment: Invalid property value");
+  }
+  FinalizeControls();
 }
 
 TEST_F(WebLabelTest, DesignsNameLabelsByClass) {

@@ -169,6 +169,7 @@ Answer Browser::Get(const std::string& pathInfo, const std::string& query) {
   answer.sentCount = response.SentCount();
   answer.status = response.SentStatus();
   answer.content = response.SentContent();
+  answer.contentType = response.SentHeader("Content-Type");
   answer.setCookie = response.SentHeader("Set-Cookie");
   answer.location = response.SentHeader("Location");
   if (!answer.setCookie.empty()) {

@@ -119,6 +119,7 @@ struct Answer {
   int sentCount = 0;
   int status = 0;
   std::string content;
+  std::string contentType;
   std::string setCookie;
   std::string location;
 };
