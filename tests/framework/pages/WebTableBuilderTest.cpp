@@ -14,6 +14,7 @@
 #include "framework/controls/WebLabel.h"
 #include "framework/pages/WebTableGrid.h"
 #include "framework/render/HTMLTextBuilder.h"
+#include "platform/rtl/PropertyTable.h"
 #include "tests/framework/pages/ProductionFixtures.h"
 
 namespace qs::test {
@@ -186,6 +187,29 @@ TEST(WebTableGridTest, NothingCoveringAPixelWritesNoTable) {
   EXPECT_EQ((Grid{{0, 0, 0, 0}}.Html()), "");
 }
 
+// A container whose client area starts 8 pixels in and 16 down, as a captioned frame's does.
+class TOffsetHelper : public TcxWebContainerControlHelper {
+ public:
+  using TcxWebContainerControlHelper::TcxWebContainerControlHelper;
+  int GetClientLeft() const override { return 8; }
+  int GetClientTop() const override { return 16; }
+};
+
+class TOffsetBox : public TcxWebContainerControl {
+  QS_CLASS(TOffsetBox)
+ public:
+  using TcxWebContainerControl::TcxWebContainerControl;
+  std::unique_ptr<TcxCustomWebContainerControlHelper> CreateHelper() override {
+    return std::make_unique<TOffsetHelper>(*this);
+  }
+};
+
+const TClassInfo& TOffsetBox::StaticClass() {
+  static const TClass<TOffsetBox> info("TOffsetBox", "Tests",
+                                       &TcxWebContainerControl::StaticClass());
+  return info;
+}
+
 // Controls on the page module It, laid out by the builder.
 class WebTableBuilderTest : public ProductionTest {
  protected:
@@ -280,6 +304,15 @@ TEST_F(WebTableBuilderTest, AContainerInACellLaysOutANestedTableWhateverItsLayou
   EXPECT_EQ(outer, 0u) << html;
   EXPECT_LT(outer, nested) << html;
   EXPECT_LT(nested, inner) << html;
+}
+
+TEST_F(WebTableBuilderTest, AContainersGridStartsAtItsClientArea) {
+  auto* box = Add<TOffsetBox>("Box1", {0, 0, 300, 100});
+  Add("A", {8, 16, 108, 36}, box);
+  auto* moved = Add("B", {8, 16, 108, 36}, box);
+  std::string html = Children(*box, true);
+  EXPECT_EQ(html.rfind("<table id=\"Box1Table\" height=\"40\" width=\"100\" ", 0), 0u) << html;
+  EXPECT_EQ(moved->GetBoundsRect(), (TRect{8, 36, 108, 56})) << "moved in the box's coordinates";
 }
 
 TEST_F(WebTableBuilderTest, WithoutTableChildrenFollowOneAnotherAndContainersKeepTheList) {
