@@ -1,11 +1,10 @@
 #include "framework/pages/HTMLItems.h"
 
-#include <optional>
-
 #include "framework/intf/WebComponents.h"
 #include "framework/intf/WebPageModule.h"
 #include "framework/pages/HTMLProduction.h"
 #include "framework/pages/WebPageModule.h"
+#include "framework/pages/WebTableBuilder.h"
 #include "framework/render/Browsers.h"
 #include "framework/render/HTMLTextBuilder.h"
 #include "platform/rtl/Component.h"
@@ -119,12 +118,21 @@ void TcxWebContainerControlHTMLItem::RenderUnplacedChildren(TcxHTMLTextBuilder& 
   std::vector<TComponent*> placed = Components();
   for (TComponent* top : Prod().TopComponents())
     if (top != Component()) placed.push_back(top);
-  // The grid table of the table forms comes with the grid layout builder; until then every
-  // form writes the children one after another.
-  std::optional<AbsoluteWhileWriting> absolute;
-  if (RenderChildren() == beginRender || RenderChildren() == endRender)
-    absolute.emplace(Component());
-  Prod().RenderUnplacedChildren(builder, container, placed);
+  const TcxWebTableBuilderMeta& tableBuilder = TcxWebTableBuilder::StaticClass();
+  switch (RenderChildren()) {
+    case beginTableRender:
+    case endTableRender:
+      tableBuilder.RenderChildren(builder, container, &placed, container.GetLayout() == wclGrid);
+      break;
+    case beginRender:
+    case endRender: {
+      AbsoluteWhileWriting absolute(&Prod().Module());
+      tableBuilder.RenderChildren(builder, container, &placed, false);
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void TcxWebModuleHTMLItem::RenderItem(TcxHTMLTextBuilder& builder) {

@@ -53,21 +53,6 @@ class ScriptRegistration {
   ScriptRegistration& operator=(const ScriptRegistration&) = delete;
 };
 
-void RenderControl(TcxWebHTMLProd& prod, TcxHTMLTextBuilder& builder, IcxWebControl& control,
-                   const std::vector<TComponent*>& placed) {
-  auto* component = As<TComponent>(&control);
-  if (!control.GetVisible() || Contains(placed, component)) return;
-  if (auto* container = As<IcxWebContainerControl>(&control)) {
-    auto* render = As<IcxWebContainerRender>(&control);
-    if (render == nullptr) return;
-    render->RenderBegin(builder);
-    prod.RenderUnplacedChildren(builder, *container, placed);
-    render->RenderEnd(builder);
-  } else if (auto* render = As<IcxWebRender>(&control)) {
-    render->WriteHTML(builder);
-  }
-}
-
 }  // namespace
 
 TcxWebHTMLProd::TcxWebHTMLProd(TComponent& module)
@@ -120,6 +105,8 @@ void TcxWebHTMLProd::Render(std::string& result) {
   BeginRender(builder);
   for (const auto& item : root_->Children()) item->RenderItem(builder);
   EndRender(builder);
+  // A tag a renderer left open would break the page; it fails here instead of going out.
+  builder.Finish();
   result = builder.Text();
 }
 
@@ -218,14 +205,6 @@ void TcxWebHTMLProd::WriteScriptTexts(TcxHTMLTextBuilder& builder) {
 bool TcxWebHTMLProd::IsFirstRequest() const {
   auto* client = As<IcxWebClientData>(&module_);
   return client == nullptr || client->IsFirstRequest();
-}
-
-void TcxWebHTMLProd::RenderUnplacedChildren(TcxHTMLTextBuilder& builder,
-                                            IcxWebContainerControl& container,
-                                            const std::vector<TComponent*>& placed) {
-  for (int i = 0; i < container.GetControlCount(); ++i)
-    if (IcxWebControl* control = container.GetControl(i))
-      RenderControl(*this, builder, *control, placed);
 }
 
 std::unique_ptr<IcxWebComponentProducer> TcxWebHTMLProd::CreateComponentProducer() {

@@ -27,7 +27,6 @@ namespace qs {
 class TComponent;
 class TcxHTMLTextBuilder;
 class IcxWebComponentProducer;
-class IcxWebContainerControl;
 class IcxWebPageModule;
 struct TcxTemplateTags;
 
@@ -103,11 +102,6 @@ class TcxWebHTMLProd {
   virtual void WriteScriptTexts(TcxHTMLTextBuilder& builder);
   // The module's IsFirstRequest; true for a module that is no page.
   virtual bool IsFirstRequest() const;
-
-  // Writes the controls of the container that the template does not place itself (the
-  // container item's components and the top components), one after another.
-  void RenderUnplacedChildren(TcxHTMLTextBuilder& builder, IcxWebContainerControl& container,
-                              const std::vector<TComponent*>& placed);
 
  protected:
   // Run at the very start and the very end of rendering; nothing here.

@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/ControlRenderer.h"
+#include "framework/controls/WebComponentHelpers.h"
 #include "framework/controls/WebContainerControl.h"
 #include "framework/controls/WebLabel.h"
 #include "framework/intf/WebComponentProducer.h"
 #include "framework/pages/ExistingComponentProducer.h"
+#include "framework/render/HTMLTextBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/PropertyTable.h"
 #include "tests/framework/pages/ProductionFixtures.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/ErrorMessage.h"
@@ -50,6 +55,46 @@ class TRecordingProd : public TcxWebHTMLProd {
     return std::make_unique<Recorder>(*this);
   }
 };
+
+// A control whose renderer can leave a tag open before the form or fail while it writes.
+class TFaultyControl : public TcxWebControl {
+  QS_CLASS(TFaultyControl)
+ public:
+  using TcxWebControl::TcxWebControl;
+  void RegisterRenderers() override;
+  bool leaveOpen = false;
+  bool fail = false;
+};
+
+class TFaultyRenderer : public TcxWebControlRenderer {
+  QS_CLASS_META(TFaultyRenderer, TcxWebComponentRendererMeta)
+ public:
+  using TcxWebControlRenderer::TcxWebControlRenderer;
+  TFaultyControl& Faulty() { return static_cast<TFaultyControl&>(Component()); }
+  void WriteBeforeForm() override {
+    if (Faulty().leaveOpen) HTMLTextBuilder().WriteBeginTag(TcxHTMLTagDiv, true, true);
+  }
+  void WriteHTML() override {
+    if (Faulty().fail) throw Exception("render failed");
+  }
+};
+
+const TcxWebComponentRendererMeta& TFaultyRenderer::StaticClass() {
+  static const TcxWebRendererClassOf<TFaultyRenderer, TcxWebComponentRendererMeta> info(
+      "TFaultyRenderer", "Tests", &TcxWebControlRenderer::StaticClass());
+  return info;
+}
+
+const TClassInfo& TFaultyControl::StaticClass() {
+  static const TClass<TFaultyControl> info("TFaultyControl", "Tests",
+                                           &TcxWebControl::StaticClass());
+  return info;
+}
+
+void TFaultyControl::RegisterRenderers() {
+  TcxWebControl::RegisterRenderers();
+  GetRenderHelper().AddRenderer(TFaultyRenderer::StaticClass());
+}
 
 class HTMLProductionTest : public ProductionTest {
  protected:
@@ -285,6 +330,40 @@ TEST_F(HTMLProductionTest, APageWithoutClientScriptFilesWritesNoIncludes) {
                 "</form>\r\n");
 }
 
+TEST_F(HTMLProductionTest, APageThatLeavesATagOpenFailsInsteadOfGoingOut) {
+  page->Create<TFaultyControl>("Faulty1")->SetParent(page.get());
+  static_cast<TFaultyControl*>(page->FindComponent("Faulty1"))->leaveOpen = true;
+  TcxWebHTMLProd prod(*page);
+  prod.Parse("<loom:form id=\"ProdPage\"></loom:form>");
+  std::string result = "untouched";
+  EXPECT_EQ(ErrorMessageOf<TcxHTMLTextBuilderException>([&] { prod.Render(result); }),
+            "Invalid closing tag");
+  EXPECT_EQ(result, "untouched");
+}
+
+// Children written one after another on a grid page position themselves absolutely; the page
+// is on its grid again afterwards, also when writing them fails.
+TEST_F(HTMLProductionTest, BeginRenderOnAGridPageWritesChildrenAbsolutely) {
+  page->SetPositioningType(cxptGrid);
+  auto render = [&] {
+    TcxWebHTMLProd prod(*page);
+    prod.Parse("<loom:form id=\"ProdPage\" renderchildren=beginRender></loom:form>");
+    std::string result;
+    prod.Render(result);
+    return result;
+  };
+  std::string html = render();
+  EXPECT_TRUE(Contains(html, "top:0; left:0; position:absolute; ")) << html;
+  EXPECT_FALSE(Contains(html, "<table")) << html;
+  EXPECT_EQ(page->PositioningType(), cxptGrid);
+
+  auto* faulty = page->Create<TFaultyControl>("Faulty1");
+  faulty->SetParent(page.get());
+  faulty->fail = true;
+  EXPECT_EQ(ErrorMessageOf<Exception>(render), "render failed");
+  EXPECT_EQ(page->PositioningType(), cxptGrid);
+}
+
 // Pages served for Internet Explorer by the request cycle.
 class PageProductionTest : public ProductionTest {
  protected:
@@ -414,6 +493,52 @@ TEST_F(PageProductionTest, HiddenControlsAndControlsOutsideTheFormTagWriteWhereT
   EXPECT_EQ(page.substr(page.size() - 1), "y");
   page = Page("<loom:form id=\"ProdPage\"></loom:form>");
   EXPECT_FALSE(Contains(page, "<div")) << "a hidden label writes nothing";
+}
+
+// On a grid the unplaced children are one table; placed ones stand where the template puts
+// them, and a container's effective layout decides for its own children.
+TEST_F(PageProductionTest, AGridPageWritesItsUnplacedChildrenAsATable) {
+  Production().activate = [](TProdPage& page) { page.SetPositioningType(cxptGrid); };
+  std::string page = Page("<loom:form id=\"ProdPage\"></loom:form>");
+  EXPECT_TRUE(Contains(page,
+                       "  <table id=\"ProdPageTable\" height=\"42\" width=\"262\" "
+                       "cellpadding=\"0\" cellspacing=\"0\" border=\"0\" "
+                       "loom_tablebuilder=\"true\">\r\n"))
+      << "the label moved below the button: " << page;
+  EXPECT_TRUE(Contains(page, "<td colspan=\"2\">\r\n        " + std::string(kButton))) << page;
+  EXPECT_TRUE(Contains(page, "<td colspan=\"2\">\r\n        " + std::string(kLabel))) << page;
+
+  for (const char* placing :
+       {"<loom:form id=\"ProdPage\"><loom:label id=\"Label1\"></loom:form>",
+        "<loom:label id=\"Label1\"><loom:form id=\"ProdPage\"></loom:form>"}) {
+    page = Page(placing);
+    EXPECT_TRUE(Contains(page, "<table id=\"ProdPageTable\" height=\"25\" width=\"100\" ")) << page;
+    EXPECT_EQ(page.find(kLabel), page.rfind(kLabel)) << "written once, where the tag stands";
+  }
+  EXPECT_TRUE(Contains(page, "</table>\r\n</form>")) << page;
+
+  RegisterClass(TcxWebContainerControl::StaticClass());
+  Production().activate = [](TProdPage& page) {
+    page.SetPositioningType(cxptGrid);
+    auto* box = page.Create<TcxWebContainerControl>("Box1");
+    box->SetParent(&page);
+    static_cast<TcxWebLabel*>(page.FindComponent("Label1"))->SetParent(box);
+  };
+  const char* boxPage =
+      "<loom:form id=\"ProdPage\" renderchildren=noRender><loom:containercontrol id=\"Box1\" "
+      "%s></loom:container></loom:form>";
+  page = Page(Format(boxPage, {""}));
+  EXPECT_TRUE(Contains(page, "<table id=\"Box1Table\" height=\"17\" width=\"262\" ")) << page;
+  page = Page(Format(boxPage, {"layout=wclFlow"}));
+  EXPECT_FALSE(Contains(page, "<table")) << page;
+  EXPECT_TRUE(Contains(page, std::string("  ") + kLabel + "\r\n</form>")) << page;
+  UnregisterClass(TcxWebContainerControl::StaticClass());
+}
+
+TEST_F(PageProductionTest, AFlowPageWritesItsUnplacedChildrenOneAfterAnother) {
+  std::string page = Page("<loom:form id=\"ProdPage\"></loom:form>");
+  EXPECT_FALSE(Contains(page, "<table")) << page;
+  EXPECT_TRUE(Contains(page, std::string("</button>\r\n  ") + kLabel + "\r\n</form>")) << page;
 }
 
 }  // namespace
