@@ -34,13 +34,15 @@ int DigitValue(char c, bool hex) {
 
 // Decimal values must fit Int; hexadecimal ones only its width, because they give bits.
 template <class Int>
-std::optional<Int> ParseInteger(std::string_view text) {
+std::optional<Int> ParseInteger(std::string_view text, bool allowHex = true) {
   using Bits = std::make_unsigned_t<Int>;
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   bool hex = false;
-  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+  if (!allowHex) {
+    // Only digits follow the sign.
+  } else if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
     hex = true;
     ++i;
   } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
@@ -175,6 +177,22 @@ int32_t StrToInt(std::string_view text) {
 
 int64_t StrToInt64(std::string_view text) {
   return OrRaise(TryStrToInt64(text), msg::kInvalidInteger, text);
+}
+
+std::optional<int32_t> TryDecimalStrToInt(std::string_view text) {
+  return ParseInteger<int32_t>(text, false);
+}
+
+std::optional<int64_t> TryDecimalStrToInt64(std::string_view text) {
+  return ParseInteger<int64_t>(text, false);
+}
+
+int32_t DecimalStrToInt(std::string_view text) {
+  return OrRaise(TryDecimalStrToInt(text), msg::kInvalidInteger, text);
+}
+
+int64_t DecimalStrToInt64(std::string_view text) {
+  return OrRaise(TryDecimalStrToInt64(text), msg::kInvalidInteger, text);
 }
 
 int32_t StrToIntDef(std::string_view text, int32_t fallback) {
