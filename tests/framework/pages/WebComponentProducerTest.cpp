@@ -136,6 +136,17 @@ TEST_F(WebComponentProducerTest, ATagNamesThePageByItsNameOrByAPageClass) {
   EXPECT_EQ(cls, &TcxWebPageModule::StaticClass()) << "the class the tag resolved to";
 }
 
+// The page has no owner: the names of its own tag's events are its own methods.
+TEST_F(WebComponentProducerTest, ThePagesTagBindsItsEventsToThePagesMethods) {
+  Produce("form", "ProdPage", true, {"OnAfterRender=OKClick"});
+  ASSERT_TRUE(static_cast<bool>(page->OnAfterRender()));
+  page->OnAfterRender()(page.get());
+  EXPECT_EQ(ProductionLog().back(), "click from elsewhere");
+  EXPECT_EQ(ErrorMessageOf<EcxComponentProducerException>(
+                [&] { Produce("form", "ProdPage", true, {"OnAfterRender=Nowhere"}); }),
+            "Cannot assign the property OnAfterRender of the ProdPage component.");
+}
+
 TEST_F(WebComponentProducerTest, AFirstRequestChecksTheExactClassAPostBackDoesNot) {
   EXPECT_EQ(ErrorMessageOf<EcxComponentProducerException>([&] { Produce("Label", "OK1"); }),
             "The class name of the component: OK1 is not: Label");
@@ -373,6 +384,9 @@ TEST_F(TagPageTest, AButtonMadeByATagLivesInThePageStateAndIsNotResetByItsTag) {
   ProdAnswer first = Request("/ProdKeptPage");
   ASSERT_EQ(first.status, 200) << first.content;
   EXPECT_TRUE(Contains(first.content, "<button name=\"Button1\"")) << first.content;
+  EXPECT_EQ(first.content.find("<button name=\"Button1\""),
+            first.content.rfind("<button name=\"Button1\""))
+      << "placed by its tag, so not written again among the page's other controls";
   EXPECT_TRUE(Contains(first.content, "onmouseover=\"hint()\"")) << first.content;
   EXPECT_TRUE(Contains(first.content, "style=\"color: red; width: 10; ")) << first.content;
   ProdAnswer second = PostBack(first);
