@@ -182,13 +182,14 @@ TEST_F(WebComponentProducerTest, AFirstRequestMakesTheMissingComponentInItsParen
     EXPECT_EQ(made, page->FindComponent(c.name));
     EXPECT_EQ(made->Owner(), page.get());
     EXPECT_EQ(made->Name(), c.name);
+    EXPECT_EQ(made->ClassName(), std::string("TcxWeb") + c.classText);
     EXPECT_EQ(&made->ClassType(), cls);
     auto* control = As<TcxWebControl>(made);
     EXPECT_EQ(control->GetParent(), c.parent) << c.name;
     EXPECT_EQ(control->Caption(), "a, b");
   }
-  auto* recorder = Produce("Recorder", "Recorder2", true, {}, "Box1");
-  EXPECT_EQ(recorder->Owner(), page.get()) << "a component that is no control has no parent";
+  EXPECT_EQ(Produce("Recorder", "Recorder2", true, {}, "Box1")->Owner(), page.get());
+  EXPECT_EQ(box->GetControlCount(), 1) << "only controls go into the container";
   EXPECT_TRUE(producer.DesignCreated().empty()) << "what a request makes belongs to the page";
 
   EXPECT_EQ(Produce("Button", "Button5", false), nullptr) << "a post-back makes nothing";
