@@ -59,6 +59,11 @@ void AddEntry(TStrings& lines, std::string_view name, std::string_view value) {
 
 TcxWebControl::TcxWebControl(TComponent* owner) : TcxWebComponent(PageModuleOwner(owner)) {}
 
+void TcxWebControl::ValidateContainer(TComponent* container) {
+  TcxWebComponent::ValidateContainer(container);
+  PageModuleOwner(container);
+}
+
 TcxWebControl::~TcxWebControl() {
   // Destroying has left the parent already, unless the control was deleted directly.
   SetParent(nullptr);

@@ -204,6 +204,9 @@ class TcxWebControl : public TcxWebComponent, public IcxWebControl, public IcxWe
  protected:
   // True in design mode: the control's or its owner's.
   bool Designing() const;
+  // The placement rule for owners given by InsertComponent: raises Exception "Unable insert
+  // WebControl on this module" when the owner is not a page module.
+  void ValidateContainer(TComponent* container) override;
   // Readers and writers of the two binary properties.
   virtual void ReadAttributes(TStream& stream);
   virtual void ReadStyleAttributes(TStream& stream);

@@ -7,8 +7,8 @@
 #include "framework/intf/WebControls.h"
 #include "framework/intf/WebPageModule.h"
 #include "framework/intf/WebStyles.h"
-#include "framework/pages/ExistingComponentProducer.h"
 #include "framework/pages/Messages.h"
+#include "framework/pages/WebComponentProducer.h"
 #include "framework/pages/WebPageModule.h"
 #include "framework/render/Browsers.h"
 #include "framework/render/ClientFileURLs.h"
@@ -208,7 +208,7 @@ bool TcxWebHTMLProd::IsFirstRequest() const {
 }
 
 std::unique_ptr<IcxWebComponentProducer> TcxWebHTMLProd::CreateComponentProducer() {
-  return std::make_unique<TcxWebExistingComponentProducer>(module_);
+  return std::make_unique<TcxWebComponentProducer>(module_);
 }
 
 IcxWebComponentProducer& TcxWebHTMLProd::ComponentProducer() {

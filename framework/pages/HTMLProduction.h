@@ -107,8 +107,7 @@ class TcxWebHTMLProd {
   // Run at the very start and the very end of rendering; nothing here.
   virtual void BeginRender(TcxHTMLTextBuilder& builder);
   virtual void EndRender(TcxHTMLTextBuilder& builder);
-  // The producer that finds the components of the tags, made on the first tag: one that
-  // places the module's existing components.
+  // The producer that finds or makes the components of the tags, made on the first tag.
   virtual std::unique_ptr<IcxWebComponentProducer> CreateComponentProducer();
 
  private:

@@ -23,6 +23,15 @@ inline constexpr const char* kTooManyForms = "Too many forms";
 // The component producer's refusal of a class text.
 inline constexpr const char* kInvalidWebClassName =
     "The web classname in the tag: loom:%s is invalid";
+// A tag for an existing component of another class (the tag's id and class text).
+inline constexpr const char* kComponentClassMismatch =
+    "The class name of the component: %s is not: %s";
+// An attribute that a component without custom attributes cannot take (path, component name).
+inline constexpr const char* kCannotAssignProperty =
+    "Cannot assign the property %s of the %s component.";
+// A component reference naming no component of the page (value, property name).
+inline constexpr const char* kInvalidPropertyValue =
+    "The property value %s of the %s property is invalid";
 
 // The version script written before the client script includes (major, minor).
 inline constexpr const char* kVersionScript = "var LoomVersion = \"%s.%s\";";

@@ -381,9 +381,13 @@ void TcxCustomWebPageModule::ReadClientState(TWebRequest& request) {
   TStrings& fields = request.ContentFields();
   const std::string active = fields.Values(kActiveControlNameField);
   activeControl_ = active.empty() ? nullptr : As<IcxWebControl>(FindComponent(active));
-  shiftState_ = StrToIntDef(fields.Values(kShiftStateField), 0);
-  clientLeftPos_ = StrToIntDef(fields.Values(kLeftPosField), 0);
-  clientTopPos_ = StrToIntDef(fields.Values(kTopPosField), 0);
+  // The client scripts post decimal numbers; anything else counts as none.
+  auto decimal = [&fields](const char* field) {
+    return TryDecimalStrToInt(fields.Values(field)).value_or(0);
+  };
+  shiftState_ = decimal(kShiftStateField);
+  clientLeftPos_ = decimal(kLeftPosField);
+  clientTopPos_ = decimal(kTopPosField);
 }
 
 void TcxCustomWebPageModule::ProcessAction(TWebRequest& request) {

@@ -42,7 +42,7 @@ std::string WebColorToString(TcxWebColor color) {
 
 TcxWebColor StringToWebColor(std::string_view text) {
   if (std::optional<TcxWebColor> color = IdentToWebColor(text)) return *color;
-  return StrToInt(text);
+  return DecimalStrToInt(text);
 }
 
 std::optional<std::string_view> WebColorToIdent(TcxWebColor color) {

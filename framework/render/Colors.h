@@ -219,8 +219,8 @@ QS_WEB_SYSTEM_COLORS(QS_DECLARE_SYSTEM_COLOR)
 // The CSS text of the colour: the keyword of a listed system colour, otherwise "#rrggbb" from
 // the low three bytes in lower-case hexadecimal.
 std::string WebColorToString(TcxWebColor color);
-// The colour of an identifier (case ignored), otherwise the text as an integer; raises
-// EConvertError "'%s' is not a valid integer value" for any other text.
+// The colour of an identifier (case ignored), otherwise the text as a decimal integer; raises
+// EConvertError "'%s' is not a valid integer value" for any other text, hexadecimal included.
 TcxWebColor StringToWebColor(std::string_view text);
 
 // The first identifier with the colour's value, e.g. "clWebAqua" for 0x00FFFF00.

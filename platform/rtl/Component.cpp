@@ -127,12 +127,15 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
 
 void TComponent::InsertComponent(TComponent* component) {
   if (component->owner_ == this) return;
+  component->ValidateContainer(this);
   ValidateRename(component, std::string(), component->name_);
   if (component->owner_ != nullptr) component->owner_->RemoveComponent(component);
   Insert(component);
   if (state_.Contains(csDesigning)) component->SetDesigning(true);
   Notification(component, opInsert);
 }
+
+void TComponent::ValidateContainer(TComponent*) {}
 
 void TComponent::RemoveComponent(TComponent* component) {
   if (component->owner_ != this) return;

@@ -92,7 +92,8 @@ class TComponent : public TPersistent {
   void SetComponentIndex(int index);
   // The owned component with that name (case-insensitive), or nullptr.
   TComponent* FindComponent(std::string_view name) const;
-  // Takes ownership of the component (removing it from its previous owner).
+  // Takes ownership of the component (removing it from its previous owner), once the
+  // component has accepted this one as its owner (ValidateContainer).
   void InsertComponent(TComponent* component);
   // Gives up ownership; the caller owns the component afterwards.
   void RemoveComponent(TComponent* component);
@@ -148,6 +149,9 @@ class TComponent : public TPersistent {
   std::string GetNamePath() const override { return name_; }
 
  protected:
+  // Raises when this component may not be owned by the container InsertComponent would move
+  // it into; nothing here.
+  virtual void ValidateContainer(TComponent* container);
   // Checks a rename of an owned component; raises for duplicates.
   virtual void ValidateRename(TComponent* component, const std::string& currentName,
                               const std::string& newName);

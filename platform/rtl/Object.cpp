@@ -42,6 +42,7 @@ bool TPropInfo::IsDefaultValue(const TPropValue& value) const {
   switch (Kind) {
     case TTypeKind::tkInteger:
     case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
     case TTypeKind::tkEnumeration:
     case TTypeKind::tkSet:
     case TTypeKind::tkInt64:

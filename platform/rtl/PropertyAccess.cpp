@@ -6,6 +6,7 @@
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Unicode.h"
 
 namespace qs {
 
@@ -75,6 +76,8 @@ std::string GetPropText(TObject* instance, const TPropInfo& prop) {
       return IntToStr(std::get<int64_t>(value));
     case TTypeKind::tkChar:
       return std::string(1, static_cast<char>(std::get<int64_t>(value)));
+    case TTypeKind::tkWChar:
+      return Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(std::get<int64_t>(value))));
     case TTypeKind::tkEnumeration: {
       int64_t v = std::get<int64_t>(value);
       if (v < 0 || v >= static_cast<int64_t>(prop.Enum->Names.size())) return IntToStr(v);
@@ -124,6 +127,11 @@ void SetPropText(TObject* instance, const TPropInfo& prop, std::string_view text
       prop.Set(instance,
                static_cast<int64_t>(text.empty() ? 0 : static_cast<unsigned char>(text[0])));
       return;
+    case TTypeKind::tkWChar: {
+      const std::u16string wide = Utf8ToUtf16(text);
+      prop.Set(instance, static_cast<int64_t>(wide.empty() ? 0 : wide[0]));
+      return;
+    }
     case TTypeKind::tkEnumeration: {
       int index = prop.Enum->IndexOf(text);
       if (index < 0) throw EConvertError(Format(msg::kInvalidPropertyElement, {text}));

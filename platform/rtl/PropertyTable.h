@@ -156,6 +156,24 @@ class TPropertyTable {
     return Char(std::move(name), field, field);
   }
 
+  // A wide character property: a char16_t, streamed as a wide string of one character.
+  template <class G, class S>
+  Ref WideChar(std::string name, G get, S set) {
+    TPropInfo& p = Add(std::move(name), TTypeKind::tkWChar);
+    p.Get = [get](const TObject* o) -> TPropValue {
+      return static_cast<int64_t>(static_cast<char16_t>(detail::ReadMember(Self(o), get)));
+    };
+    if constexpr (!detail::kIsNoSetter<S>)
+      p.Set = [set](TObject* o, const TPropValue& v) {
+        detail::WriteMember(Self(o), set, static_cast<char16_t>(std::get<int64_t>(v)));
+      };
+    return p;
+  }
+  template <class F>
+  Ref WideChar(std::string name, F field) {
+    return WideChar(std::move(name), field, field);
+  }
+
   template <class G, class S>
   Ref Enum(std::string name, G get, S set) {
     using E = detail::GetterValue<T, G>;

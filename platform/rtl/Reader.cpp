@@ -571,6 +571,12 @@ void TReader::ReadPropValue(TObject* instance, const TPropInfo& prop,
       prop.Set(instance, static_cast<int64_t>(static_cast<unsigned char>(text[0])));
       return;
     }
+    case TTypeKind::tkWChar: {
+      const std::u16string text = Utf8ToUtf16(ReadString());
+      if (text.size() != 1) InvalidValue();
+      prop.Set(instance, static_cast<int64_t>(text[0]));
+      return;
+    }
     case TTypeKind::tkEnumeration: {
       int index = prop.Enum->IndexOf(ReadIdent());
       if (index < 0) InvalidValue();

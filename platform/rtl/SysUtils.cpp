@@ -32,21 +32,24 @@ int DigitValue(char c, bool hex) {
   return IsDigit(c) ? c - '0' : -1;
 }
 
-// Decimal values must fit Int; hexadecimal ones only its width, because they give bits.
+// The length of the prefix that makes a number hexadecimal: "$", "x", "X", "0x" or "0X".
+size_t HexPrefixLength(std::string_view text) {
+  if (!text.empty() && (text[0] == '$' || text[0] == 'x' || text[0] == 'X')) return 1;
+  if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return 2;
+  return 0;
+}
+
+// Decimal values must fit Int; hexadecimal ones (unless decimalOnly) only its width, because
+// they give bits.
 template <class Int>
-std::optional<Int> ParseInteger(std::string_view text) {
+std::optional<Int> ParseInteger(std::string_view text, bool decimalOnly = false) {
   using Bits = std::make_unsigned_t<Int>;
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  bool hex = false;
-  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
-    hex = true;
-    ++i;
-  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    hex = true;
-    i += 2;
-  }
+  const size_t prefix = decimalOnly ? 0 : HexPrefixLength(text.substr(i));
+  const bool hex = prefix > 0;
+  i += prefix;
   if (i == text.size()) return std::nullopt;
   const Bits base = hex ? 16 : 10;
   Bits value = 0;
@@ -175,6 +178,22 @@ int32_t StrToInt(std::string_view text) {
 
 int64_t StrToInt64(std::string_view text) {
   return OrRaise(TryStrToInt64(text), msg::kInvalidInteger, text);
+}
+
+std::optional<int32_t> TryDecimalStrToInt(std::string_view text) {
+  return ParseInteger<int32_t>(text, true);
+}
+
+std::optional<int64_t> TryDecimalStrToInt64(std::string_view text) {
+  return ParseInteger<int64_t>(text, true);
+}
+
+int32_t DecimalStrToInt(std::string_view text) {
+  return OrRaise(TryDecimalStrToInt(text), msg::kInvalidInteger, text);
+}
+
+int64_t DecimalStrToInt64(std::string_view text) {
+  return OrRaise(TryDecimalStrToInt64(text), msg::kInvalidInteger, text);
 }
 
 int32_t StrToIntDef(std::string_view text, int32_t fallback) {

@@ -56,6 +56,13 @@ std::optional<int64_t> TryStrToInt64(std::string_view text);
 int32_t StrToIntDef(std::string_view text, int32_t fallback);
 // As StrToInt64, `fallback` in place of the error.
 int64_t StrToInt64Def(std::string_view text, int64_t fallback);
+// As StrToInt and StrToInt64 for decimal text only: optional sign, then decimal digits, so
+// "$20" and "0x10" fail like any other text that is no integer.
+int32_t DecimalStrToInt(std::string_view text);
+int64_t DecimalStrToInt64(std::string_view text);
+// The same, nothing in place of the error.
+std::optional<int32_t> TryDecimalStrToInt(std::string_view text);
+std::optional<int64_t> TryDecimalStrToInt64(std::string_view text);
 
 // General format with 15 significant digits: fixed unless the decimal exponent is above 15 or
 // the value below 1E-4, e.g. "1.5", "0.0001", "1E-5", "1.23E20"; "NAN", "INF", "-INF".

@@ -34,6 +34,8 @@ enum class TTypeKind {
   tkSet,
   tkClass,
   tkMethod,
+  // A UTF-16 code unit.
+  tkWChar,
   tkWString,
   tkVariant,
   tkInt64,
@@ -162,9 +164,9 @@ TEvent<R(A...)> TEvent<R(A...)>::FromMethodValue(const TMethodValue& value) {
   return TEvent(value.Data, value.Name, *f);
 }
 
-// The value of a property of any kind: integers, characters, enumerations and sets as int64
-// (a set as its bit mask), floats as double, strings and wide strings as UTF-8, objects as
-// pointers (nullptr for nil), events as method values.
+// The value of a property of any kind: integers, characters (wide ones as their code unit),
+// enumerations and sets as int64 (a set as its bit mask), floats as double, strings and wide
+// strings as UTF-8, objects as pointers (nullptr for nil), events as method values.
 using TPropValue = std::variant<int64_t, double, std::string, Variant, TObject*, TMethodValue>;
 
 // A published property.

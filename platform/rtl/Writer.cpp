@@ -247,6 +247,11 @@ void TWriter::WriteProperty(const TPropInfo& prop, const TPropValue& value) {
       WritePropName(prop.Name);
       WriteString(std::string(1, static_cast<char>(std::get<int64_t>(value))));
       break;
+    case TTypeKind::tkWChar:
+      WritePropName(prop.Name);
+      WriteWideString(
+          Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(std::get<int64_t>(value)))));
+      break;
     case TTypeKind::tkEnumeration: {
       int64_t v = std::get<int64_t>(value);
       if (v < 0 || v >= static_cast<int64_t>(prop.Enum->Names.size())) RaiseInvalidPropertyValue();

@@ -27,6 +27,12 @@ TEST_F(WebControlTest, ControlsAreRefusedByOwnersThatAreNoPageModules) {
   EXPECT_EQ(ErrorMessageOf<Exception>([&] { plain->Create<TTestEdit>("Edit"); }),
             "Unable insert WebControl on this module");
   EXPECT_EQ(plain->ComponentCount(), 0);
+
+  auto* edit = page_->Create<TTestEdit>("Edit");
+  EXPECT_EQ(ErrorMessageOf<Exception>([&] { plain->InsertComponent(edit); }),
+            "Unable insert WebControl on this module");
+  EXPECT_EQ(plain->ComponentCount(), 0);
+  EXPECT_EQ(edit->Owner(), page_.get()) << "the control stays where it was";
 }
 
 TEST_F(WebControlTest, ConstructionDefaults) {

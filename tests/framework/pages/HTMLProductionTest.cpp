@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "framework/controls/ControlRenderer.h"
+#include "framework/controls/WebButton.h"
 #include "framework/controls/WebComponentHelpers.h"
 #include "framework/controls/WebContainerControl.h"
 #include "framework/controls/WebLabel.h"
 #include "framework/intf/WebComponentProducer.h"
-#include "framework/pages/ExistingComponentProducer.h"
+#include "framework/pages/WebComponentProducer.h"
 #include "framework/render/HTMLTextBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Format.h"
@@ -26,7 +27,7 @@
 namespace qs::test {
 namespace {
 
-// Records what the tags ask for, then places the module's components.
+// Records what the tags ask for, then hands them to the component producer.
 class TRecordingProd : public TcxWebHTMLProd {
  public:
   using TcxWebHTMLProd::TcxWebHTMLProd;
@@ -40,17 +41,17 @@ class TRecordingProd : public TcxWebHTMLProd {
   std::unique_ptr<IcxWebComponentProducer> CreateComponentProducer() override {
     class Recorder : public IcxWebComponentProducer {
      public:
-      Recorder(TRecordingProd& prod) : prod_(prod), existing_(prod.Module()) {}
+      Recorder(TRecordingProd& prod) : prod_(prod), producer_(prod.Module()) {}
       TComponent* Produce(const TcxWebHTMLComponent& tag, bool create, const TClassInfo*& cls,
                           bool assign) override {
         prod_.asked.push_back(
             {tag.ClassText, tag.Name, tag.ParentName, tag.Properties.CommaText(), create, assign});
-        return existing_.Produce(tag, create, cls, assign);
+        return producer_.Produce(tag, create, cls, assign);
       }
 
      private:
       TRecordingProd& prod_;
-      TcxWebExistingComponentProducer existing_;
+      TcxWebComponentProducer producer_;
     };
     return std::make_unique<Recorder>(*this);
   }
@@ -232,7 +233,6 @@ TEST_F(HTMLProductionTest, ControlCharactersAreTextWhereverTheyStand) {
               std::string("x\1\3\6\0y<\6>", 9), everyByte + everyByte}) {
           EXPECT_EQ(Rendered(*data, text), text) << testing::PrintToString(text);
         }
-        const std::string button = Rendered(*page, "<loom:button id=OK1>");
         for (char kindCode : {'\0', '\1', '\3', '\6'}) {
           const std::string c(1, kindCode);
           TRecordingProd prod(*page);
@@ -245,7 +245,10 @@ TEST_F(HTMLProductionTest, ControlCharactersAreTextWhereverTheyStand) {
           EXPECT_EQ(prod.asked[0].properties, caption.CommaText()) << int(kindCode);
           std::string result;
           prod.Render(result);
-          EXPECT_EQ(result, "a" + c + button + c + "z") << int(kindCode);
+          auto* button = static_cast<TcxWebButton*>(page->FindComponent("OK1"));
+          EXPECT_EQ(button->Caption(), "x" + c + "y") << int(kindCode);
+          EXPECT_EQ(result, "a" + c + Rendered(*page, "<loom:button id=OK1>") + c + "z")
+              << int(kindCode);
         }
       },
       20s, "the template tokenizer is stuck");
@@ -298,9 +301,16 @@ TEST_F(HTMLProductionTest, AClosingTagMatchesPartOfTheContainersClass) {
   UnregisterClass(TcxWebContainerControl::StaticClass());
 }
 
+// A production on a post-back.
+class TPostBackProd : public TcxWebHTMLProd {
+ public:
+  using TcxWebHTMLProd::TcxWebHTMLProd;
+  bool IsFirstRequest() const override { return false; }
+};
+
 TEST_F(HTMLProductionTest, ATagWithoutComponentTakesTheItemOfItsClassAndWritesNothing) {
   RegisterClass(TcxWebContainerControl::StaticClass());
-  TcxWebHTMLProd prod(*page);
+  TPostBackProd prod(*page);
   prod.Parse("a<loom:containercontrol id=Missing>in</loom:container>b");
   auto* item = dynamic_cast<TcxWebContainerControlHTMLItem*>(prod.Root().Children()[1].get());
   ASSERT_NE(item, nullptr);

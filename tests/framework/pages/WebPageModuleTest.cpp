@@ -138,6 +138,13 @@ TEST_F(WebPageModuleTest, TheClientStateComesFromTheHiddenFields) {
   Request("/ProdPage", "__FORMNAME=ProdPage&__ACTIVECONTROLNAME=Recorder1&__LEFTPOS=a");
   EXPECT_EQ(active, nullptr) << "a component that is no control";
   EXPECT_EQ(left, 0);
+
+  answer =
+      Request("/ProdPage", "__FORMNAME=ProdPage&__LEFTPOS=0x10&__TOPPOS=%2420&__SHIFTSTATE=x1");
+  EXPECT_EQ(left, 0) << "the positions are decimal";
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(shift, 0);
+  EXPECT_TRUE(Contains(answer.content, "window.scrollTo(0, 0);")) << answer.content;
 }
 
 TEST_F(WebPageModuleTest, AResponseSentByOnActivateLeavesThePageUnrendered) {

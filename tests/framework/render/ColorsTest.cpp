@@ -85,13 +85,13 @@ TEST(WebColorIdentTest, EveryIdentifierReadsBackAndOnlyTwinsWriteAnother) {
                                       "clWebThreeDHighlight", "clWebThreeDShadow"}));
 }
 
-TEST(StringToWebColorTest, ReadsIdentifiersOrIntegers) {
+TEST(StringToWebColorTest, ReadsIdentifiersOrDecimalIntegers) {
   EXPECT_EQ(StringToWebColor("clWebRed"), 0xFF);
   EXPECT_EQ(StringToWebColor("CLWEBRED"), 0xFF);
   EXPECT_EQ(StringToWebColor("clwebred"), 0xFF);
   EXPECT_EQ(StringToWebColor("255"), 255);
   EXPECT_EQ(StringToWebColor("-2147483640"), clWebWindowText);
-  for (const char* bad : {"red", "", "#ff0000", "clWeb"}) {
+  for (const char* bad : {"red", "", "#ff0000", "clWeb", "0x10", "$20", "x7"}) {
     try {
       StringToWebColor(bad);
       ADD_FAILURE() << bad << " was accepted";

@@ -31,6 +31,7 @@ constexpr const char* kDesign = R"(object Module1: TTestModule
       Scale = 0.25s
       Big = 5000000000
       Letter = 'x'
+      WideLetter = #8364
       Wide = 'price '#8364
       Data = 'variant text'
       Font.Name = 'Courier'
@@ -103,6 +104,7 @@ TEST_F(ComponentStream, TextToBinaryToObjectsToBinaryIsByteIdentical) {
   EXPECT_FLOAT_EQ(button->scale, 0.25f);
   EXPECT_EQ(button->big, 5000000000);
   EXPECT_EQ(button->letter, 'x');
+  EXPECT_EQ(button->wideLetter, u'\u20AC');
   EXPECT_EQ(button->wide, "price \xE2\x82\xAC");
   EXPECT_EQ(button->data.AsString(), "variant text");
   EXPECT_EQ(button->Font()->name, "Courier");

@@ -132,6 +132,7 @@ TEST(PublishedProperties, TextAccessByKind) {
       {"Ratio", "2.5", "2.5"},
       {"Big", "9000000000", "9000000000"},
       {"Letter", "yes", "y"},
+      {"WideLetter", "\u20AC and more", "\u20AC"},
       {"Font.Size", "14", "14"},
       {"Color", "clBlue", "clBlue"},
       {"Color", "5", "5"},

@@ -75,6 +75,7 @@ const TClassInfo& TTestControl::StaticClass() {
                                 p.Float("Scale", &C::scale);
                                 p.Int64("Big", &C::big);
                                 p.Char("Letter", &C::letter).Default(0);
+                                p.WideChar("WideLetter", &C::wideLetter).Default(0);
                                 p.WideString("Wide", &C::wide);
                                 p.VariantProp("Data", &C::data);
                                 p.Object("Font", &C::Font);

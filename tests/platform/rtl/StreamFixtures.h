@@ -63,6 +63,7 @@ class TTestControl : public TComponent {
   float scale = 0;
   int64_t big = 0;
   char letter = 0;
+  char16_t wideLetter = 0;
   std::string wide;
   Variant data;
   TComponent* next = nullptr;

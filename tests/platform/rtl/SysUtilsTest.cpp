@@ -85,6 +85,20 @@ TEST(SysUtilsIntegers, StrToInt64CoversTheWholeRange) {
             "'1x' is not a valid integer value");
 }
 
+TEST(SysUtilsIntegers, DecimalStrToIntTakesDecimalDigitsOnly) {
+  EXPECT_EQ(DecimalStrToInt("-2147483648"), -2147483647 - 1);
+  EXPECT_EQ(DecimalStrToInt("+007"), 7);
+  EXPECT_EQ(DecimalStrToInt64("-9223372036854775808"), std::numeric_limits<int64_t>::min());
+  for (const char* text : {"$20", "0x10", "x10", "-$10", "", "1 ", "2147483648"}) {
+    EXPECT_FALSE(TryDecimalStrToInt(text).has_value()) << text;
+    EXPECT_EQ(test::ErrorMessageOf<EConvertError>([&] { DecimalStrToInt(text); }, "EConvertError"),
+              std::string("'") + text + "' is not a valid integer value");
+  }
+  EXPECT_FALSE(TryDecimalStrToInt64("$FFFFFFFFFFFFFFFF").has_value());
+  EXPECT_EQ(test::ErrorMessageOf<EConvertError>([] { DecimalStrToInt64("0x1"); }, "EConvertError"),
+            "'0x1' is not a valid integer value");
+}
+
 TEST(SysUtilsFloats, FloatToStrUsesGeneralFormatWith15Digits) {
   struct Case {
     double value;
