@@ -2,11 +2,11 @@
 // the tests (scripts/install-deps.sh installs them; the run never fetches), finds Chromium,
 // writes the test pages into the work directory and runs the tests with node's runner.
 //
-//   node run.mjs PAGE_WRITER WORK_DIR ISAPI_HTTPD EXTENSION TEXT_METRICS_PAGE
+//   node run.mjs PAGE_WRITER WORK_DIR ISAPI_HTTPD EXTENSION TEXT_METRICS_PAGE CONTROLS_EXTENSION
 //
 // ISAPI_HTTPD and EXTENSION are the server and the upload application's library the upload
 // page test runs, with the repository's client files; TEXT_METRICS_PAGE writes the page of the
-// text measurement test.
+// text measurement test; CONTROLS_EXTENSION serves the control page.
 //
 // Without Chromium the tests are skipped (exit 77) unless CI is set, where that is a failure.
 // CHROMIUM names the browser binary; otherwise chromium or chromium-browser on PATH.
@@ -17,9 +17,12 @@ import { fileURLToPath } from 'node:url';
 
 const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
-const [pageWriter, workDir, isapiHttpd, extension, textMetricsPage] = process.argv.slice(2);
-if (!pageWriter || !workDir || !isapiHttpd || !extension || !textMetricsPage) {
-  console.error('usage: node run.mjs PAGE_WRITER WORK_DIR ISAPI_HTTPD EXTENSION TEXT_METRICS_PAGE');
+const [pageWriter, workDir, isapiHttpd, extension, textMetricsPage, controlsExtension] =
+  process.argv.slice(2);
+if (!pageWriter || !workDir || !isapiHttpd || !extension || !textMetricsPage || !controlsExtension) {
+  console.error(
+    'usage: node run.mjs PAGE_WRITER WORK_DIR ISAPI_HTTPD EXTENSION TEXT_METRICS_PAGE CONTROLS_EXTENSION',
+  );
   process.exit(2);
 }
 
@@ -96,6 +99,7 @@ const tests = [
   'client-files.test.mjs',
   'upload-page.test.mjs',
   'text-metrics.test.mjs',
+  'controls-page.test.mjs',
 ].map((name) => join(here, name));
 const test = spawnSync(process.execPath, ['--test', ...tests], {
   stdio: 'inherit',
@@ -105,6 +109,7 @@ const test = spawnSync(process.execPath, ['--test', ...tests], {
     QS_BROWSER_PAGES: pagesDir,
     QS_ISAPI_HTTPD: isapiHttpd,
     QS_EXTENSION: extension,
+    QS_CONTROLS_EXTENSION: controlsExtension,
     QS_CLIENT_FILES: join(here, '..', '..', '..', 'client'),
   },
 });
