@@ -123,7 +123,7 @@ const TClassInfo& TcxWebEdit::StaticClass() {
                                 p.Bool("Password", &C::Password, &C::SetPassword).Default(false);
                                 p.Bool("ReadOnly", &C::ReadOnly, &C::SetReadOnly).Default(false);
                                 p.Integer("Size", &C::Size, &C::SetSize).Stored(false);
-                                p.String("Text", &C::Text, &C::SetText);
+                                p.String("Text", &C::Text, &C::SetText).Stored(&C::IsTextStored);
                               });
   return info;
 }

@@ -24,7 +24,8 @@ class TcxCustomWebEdit : public TcxWebFormControl {
   // The most characters the browser accepts; -1 (no limit) for anything below -1.
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int value);
-  // True: the browser hides the characters typed.
+  // True: the browser hides the characters typed. A password's text is the posted one for the
+  // request that posted it: it is never written into the page nor kept in the page state.
   bool Password() const { return password_; }
   void SetPassword(bool value);
   // True: the browser does not let the text be changed.
@@ -36,6 +37,8 @@ class TcxCustomWebEdit : public TcxWebFormControl {
   // The text of the field: the control's Caption.
   virtual std::string Text() const;
   virtual void SetText(std::string value);
+  // Whether Text goes into streams: not for a password.
+  bool IsTextStored() const { return !password_; }
 
   // The measured average character width and line height of the font.
   int CharWidth() const { return charWidth_; }

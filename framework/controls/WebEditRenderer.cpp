@@ -53,6 +53,11 @@ void TcxCustomWebEditRenderer::WriteType() {
 }
 
 void TcxCustomWebEditRenderer::WriteValue() {
+  // A password shown in the page would sit in its source, caches and history.
+  if (Edit().Password()) {
+    HTMLTextBuilder().WriteAttribute(aValue, "");
+    return;
+  }
   // The text comes back from the browser: written as it is, it could close the attribute.
   HTMLTextBuilder().WriteAttribute(aValue, HTMLEncode(Edit().Text()));
 }

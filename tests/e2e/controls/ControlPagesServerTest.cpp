@@ -91,7 +91,7 @@ TEST_F(ControlPagesServerTest, PostedValuesAreReadBackAndTheTagsEditSurvivesTwoP
   TestResponse first = Get();
   ASSERT_EQ(first.status, 200) << first.body;
   TestResponse posted = PostBack(FormState(first.body), {{"Edit1", "typed <here>"},
-                                                         {"Password1", "pw"},
+                                                         {"Password1", "Tr0ub4dor&3"},
                                                          {"Memo1", "one\r\ntwo"},
                                                          {"ListBox1", "1"},
                                                          {"ListBox1", "3"},
@@ -103,7 +103,9 @@ TEST_F(ControlPagesServerTest, PostedValuesAreReadBackAndTheTagsEditSurvivesTwoP
   const std::string& page = posted.body;
   EXPECT_TRUE(Contains(Element(page, "<input name=\"Edit1\""), "value=\"typed &lt;here&gt;\""))
       << page;
-  EXPECT_TRUE(Contains(Element(page, "<input name=\"Password1\""), "value=\"pw\"")) << page;
+  // A password is the request's own: neither the page nor its state carries it back.
+  EXPECT_TRUE(Contains(Element(page, "<input name=\"Password1\""), "value=\"\"")) << page;
+  EXPECT_FALSE(Contains(page, "Tr0ub4dor")) << page;
   EXPECT_TRUE(Contains(page, ">one\r\ntwo</textarea>")) << page;
   EXPECT_TRUE(Contains(page, "<option selected value=\"1\">One</option>")) << page;
   EXPECT_TRUE(Contains(page, "<option value=\"2\">Two</option>")) << page;

@@ -13,6 +13,8 @@
 #include "framework/controls/WebMemo.h"
 #include "framework/render/Fonts.h"
 #include "framework/render/TextMeasurement.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Writer.h"
 
 namespace qs::test {
 namespace {
@@ -81,15 +83,15 @@ TEST_F(WebEditTest, EveryAttributeOfAnEditInItsOrder) {
   edit->AddStyleAttribute("color", "red");
   edit->SetBounds(3, 4, 0, 200);
   EXPECT_EQ(RenderHTML(*edit, IE()),
-            "<input name=\"Edit1\" type=\"password\" disabled value=\"secret\" class=\"ItBlue\" "
+            "<input name=\"Edit1\" type=\"password\" disabled value=\"\" class=\"ItBlue\" "
             "readonly maxlength=\"0\" onblur=\"__onElementBlur(event)\" "
             "onfocus=\"__onElementFocus(event)\" tabindex=\"1\" size=\"" +
                 Num(edit->Size()) +
                 "\" onkeyup=\"x()\" style=\"color: red; height:" + Num(edit->Height()) +
                 "; width:200; top:4; left:3; position:absolute; z-index:0; \" />\r\n")
-      << "a password field still writes its text; an edit writes no title";
+      << "a password field never writes its text; an edit writes no title";
   EXPECT_EQ(RenderHTML(*edit, NS4()),
-            "<input name=\"Edit1\" type=\"password\" disabled value=\"secret\" readonly "
+            "<input name=\"Edit1\" type=\"password\" disabled value=\"\" readonly "
             "maxlength=\"0\" onblur=\"__onElementBlur(event)\" "
             "onfocus=\"__onElementFocus(event)\" tabindex=\"1\" size=\"" +
                 Num(edit->Size()) + "\" onkeyup=\"x()\" style=\"color: red; \" />\r\n");
@@ -214,6 +216,30 @@ TEST_F(WebEditTest, EditsAndMemosReadTheirTextFromTheirValueLine) {
   EXPECT_EQ(edit->Text(), "one\r\ntwo");
   ASSERT_EQ(memo->Lines()->Count(), 2);
   EXPECT_EQ(memo->Lines()->Strings(1), "two");
+}
+
+// A password is the posted one for its request only: the page's stream (and so the page state)
+// leaves it out, while the edit's other properties stay.
+TEST_F(WebEditTest, APasswordIsNeitherStreamedNorWritten) {
+  auto* edit = page->Add<TcxWebEdit>("Edit1");
+  edit->SetPassword(true);
+  edit->ValueList().Clear();
+  edit->RegisterValues();
+  edit->ValueList().Put(0, "Edit1=Tr0ub4dor&3");
+  edit->ApplyValues();
+  EXPECT_EQ(edit->Text(), "Tr0ub4dor&3") << "the request that posted it reads it";
+  EXPECT_EQ(RenderHTML(*edit, IE()).find("Tr0ub4dor"), std::string::npos);
+  TMemoryStream written;
+  TWriter writer(written);
+  writer.WriteRootComponent(page.get());
+  const std::string stream(written.View());
+  EXPECT_EQ(stream.find("Tr0ub4dor"), std::string::npos);
+  EXPECT_NE(stream.find("Password"), std::string::npos);
+  edit->SetPassword(false);
+  TMemoryStream plain;
+  TWriter plainWriter(plain);
+  plainWriter.WriteRootComponent(page.get());
+  EXPECT_NE(std::string(plain.View()).find("Tr0ub4dor"), std::string::npos);
 }
 
 }  // namespace
