@@ -34,10 +34,6 @@ const TcxWebBrowserMeta* NS4() {
   return &TcxWebBrowserNS4::StaticClass();
 }
 
-std::string Num(int value) {
-  return std::to_string(value);
-}
-
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }

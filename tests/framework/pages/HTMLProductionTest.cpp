@@ -508,7 +508,7 @@ TEST_F(PageProductionTest, HiddenControlsAndControlsOutsideTheFormTagWriteWhereT
 // On a grid the unplaced children are one table; placed ones stand where the template puts
 // them, and a container's effective layout decides for its own children.
 TEST_F(PageProductionTest, AGridPageWritesItsUnplacedChildrenAsATable) {
-  Production().activate = [](TProdPage& page) { page.SetPositioningType(cxptGrid); };
+  Production().activate = [](TProdPage& module) { module.SetPositioningType(cxptGrid); };
   std::string page = Page("<loom:form id=\"ProdPage\"></loom:form>");
   EXPECT_TRUE(Contains(page,
                        "  <table id=\"ProdPageTable\" height=\"42\" width=\"262\" "
@@ -528,11 +528,11 @@ TEST_F(PageProductionTest, AGridPageWritesItsUnplacedChildrenAsATable) {
   EXPECT_TRUE(Contains(page, "</table>\r\n</form>")) << page;
 
   RegisterClass(TcxWebContainerControl::StaticClass());
-  Production().activate = [](TProdPage& page) {
-    page.SetPositioningType(cxptGrid);
-    auto* box = page.Create<TcxWebContainerControl>("Box1");
-    box->SetParent(&page);
-    static_cast<TcxWebLabel*>(page.FindComponent("Label1"))->SetParent(box);
+  Production().activate = [](TProdPage& module) {
+    module.SetPositioningType(cxptGrid);
+    auto* box = module.Create<TcxWebContainerControl>("Box1");
+    box->SetParent(&module);
+    static_cast<TcxWebLabel*>(module.FindComponent("Label1"))->SetParent(box);
   };
   const char* boxPage =
       "<loom:form id=\"ProdPage\" renderchildren=noRender><loom:containercontrol id=\"Box1\" "
