@@ -1,6 +1,7 @@
 #include "platform/gdi/FontLibrary.h"
 
 #include <cstdio>
+#include <mutex>
 
 #include "platform/gdi/FreeTypeFace.h"
 #include "platform/gdi/Messages.h"
@@ -29,9 +30,25 @@ bool HasFonts(FcConfig* config) {
   return fonts != nullptr && fonts->nfont > 0;
 }
 
+// Fontconfig keeps tables of its own beside every configuration; they are freed when the last
+// library goes, so that unloading the extension library (and fontconfig with it) leaves no
+// memory behind.
+std::mutex& LibrariesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+int& LiveLibraries() {
+  static int count = 0;
+  return count;
+}
+
 }  // namespace
 
 TFontLibrary::TFontLibrary(const std::string& configFile) {
+  {
+    std::lock_guard lock(LibrariesMutex());
+    ++LiveLibraries();
+  }
   config_ = LoadConfig(configFile);
   if (config_ != nullptr && !HasFonts(config_)) {
     FcConfigDestroy(config_);
@@ -44,6 +61,8 @@ TFontLibrary::~TFontLibrary() {
   faces_.clear();
   if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
   if (config_ != nullptr) FcConfigDestroy(config_);
+  std::lock_guard lock(LibrariesMutex());
+  if (--LiveLibraries() == 0) FcFini();
 }
 
 const TFontFace& TFontLibrary::Resolve(std::string_view family, int weight, bool italic) {
