@@ -4,6 +4,7 @@
 
 #include "framework/services/Messages.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FilePaths.h"
 #include "platform/rtl/HandleStream.h"
 #include "platform/web/MultipartForm.h"
 #include "platform/web/WebContext.h"
@@ -11,12 +12,6 @@
 
 namespace qs {
 namespace {
-
-// The text after the last "\" or ":".
-std::string_view FileNamePart(std::string_view name) {
-  const size_t last = name.find_last_of("\\:");
-  return last == std::string_view::npos ? name : name.substr(last + 1);
-}
 
 TWebRequest& RequestOrCurrent(TWebRequest* request) {
   if (request != nullptr) return *request;
@@ -37,7 +32,7 @@ const TMultipartPart* FilePart(std::string_view fieldName, TWebRequest& request)
     if (part.name != fieldName) continue;
     if (!part.fileName) return nullptr;
     if (first == nullptr) first = &part;
-    if (!FileNamePart(*part.fileName).empty()) return first;
+    if (!ExtractFileName(*part.fileName).empty()) return first;
   }
   return nullptr;
 }
@@ -52,7 +47,7 @@ std::optional<TWebFilePart> TWebFileExtractor::ExtractPart(std::string_view fiel
                                                            TWebRequest* request) {
   const TMultipartPart* part = FilePart(fieldName, RequestOrCurrent(request));
   if (part == nullptr) return std::nullopt;
-  return TWebFilePart{std::string(FileNamePart(*part->fileName)), part->data, part->fd,
+  return TWebFilePart{ExtractFileName(*part->fileName), part->data, part->fd,
                       part->fd < 0 ? part->data.size() : part->size};
 }
 

@@ -61,8 +61,13 @@ void TcxCustomWebMemoRenderer::WriteWrap() {
 
 void TcxCustomWebMemoRenderer::WriteTextAndEndTag() {
   TcxHTMLTextBuilder& builder = HTMLTextBuilder();
+  const std::string text = Memo().Text();
+  // Browsers drop a line break right after the start tag; one written in front of a text that
+  // starts with an empty line goes instead of it, so the line survives the post.
+  if (!text.empty() && (text[0] == '\r' || text[0] == '\n'))
+    builder.WriteText(builder.GetLineBreak(), false, false);
   // The text comes back from the browser: written as it is, it could close the textarea.
-  builder.WriteText(HTMLEncode(Memo().Text()), false, false);
+  builder.WriteText(HTMLEncode(text), false, false);
   builder.WriteEndTag(TcxHTMLTagTextarea, false, true);
 }
 

@@ -166,7 +166,8 @@ bool TcxCustomWebPageModule::CanServeRequest(TWebRequest& request) {
 
 bool TcxCustomWebPageModule::RequestEnded() {
   ForgetClientData();
-  if (constructedImage_.empty() || WrittenImage() != constructedImage_) return false;
+  if (readPostedValues_ || constructedImage_.empty() || WrittenImage() != constructedImage_)
+    return false;
   // The next request finds the components as a new page has them: still being created until
   // its posted values are read.
   for (int i = 0; i < ComponentCount(); ++i)
@@ -326,6 +327,7 @@ std::string TcxCustomWebPageModule::ProduceContent(const std::string& templateTe
 void TcxCustomWebPageModule::ProcessRequest() {
   TWebRequest* request = GetHelper().Request();
   if (request != nullptr && !IsFirstRequest()) {
+    readPostedValues_ = true;
     GetValues(*request);
     ReadClientState(*request);
   }

@@ -125,8 +125,9 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   bool CanServeRequest(TWebRequest& request) override;
   // Forgets the request's browser and client data (for a list that never activated the page);
   // then true when the page, as the component writer sees it, is as its construction from the
-  // design left it (never for a page built from a posted state, nor for one whose construction
-  // in a request left it different from a page of its class made outside one), and its
+  // design left it (never for a page built from a posted state, nor for one that read the
+  // values of a post, nor for one whose construction in a request left it different from a
+  // page of its class made outside one), and its
   // components are marked as being created again
   // (wcsCreating), as in a new page. The check sees the page's published state, not members
   // a page class keeps of its own: such a class must not keep request data in them.
@@ -234,6 +235,9 @@ class TcxCustomWebPageModule : public TcxCustomWebDataModule,
   bool constructing_ = false;
   // Set when the construction read a posted state.
   bool builtFromPostedState_ = false;
+  // Set when a request's posted values were read into the page: what they set need not be
+  // in its image (a password's text is not), so such a page is never kept.
+  bool readPostedValues_ = false;
   // The written image of the page as constructed; empty for a page built from a posted state
   // or left by its construction different from a page of its class made outside a request.
   std::string constructedImage_;

@@ -49,7 +49,6 @@ struct TSize {
 struct TTextMetric {
   // Ascent plus descent: the height of one line of text.
   int Height = 0;
-  double PixelSize = 0;
   // From the baseline up to the top of the cell.
   int Ascent = 0;
   // From the baseline down to the bottom of the cell.

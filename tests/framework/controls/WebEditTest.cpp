@@ -185,6 +185,23 @@ TEST_F(WebEditTest, AMemoIsATextareaOfItsLinesJoinedByCRLF) {
   EXPECT_TRUE(Has(RenderHTML(*memo, IE()), ">&lt;/textarea&gt;&amp;\r\nb</textarea>"));
 }
 
+// A browser drops the line break right after <textarea>: a text that starts with an empty line
+// would lose it on every post unless another break is written in front of it.
+TEST_F(WebEditTest, AMemoTextStartingWithAnEmptyLineKeepsItInTheBrowser) {
+  auto* memo = page->Add<TcxWebMemo>("Memo1");
+  struct Case {
+    std::string text;
+    std::string written;
+  };
+  for (const Case& c :
+       {Case{"\r\nsecond", "\">\r\n\r\nsecond</textarea>"},
+        Case{"\nsecond", "\">\r\n\r\nsecond</textarea>"}, Case{"", "\"></textarea>"}}) {
+    memo->SetText(c.text);
+    EXPECT_TRUE(Has(RenderHTML(*memo, IE()), c.written)) << RenderHTML(*memo, IE());
+    EXPECT_TRUE(Has(RenderHTML(*memo, NS4()), c.written)) << RenderHTML(*memo, NS4());
+  }
+}
+
 TEST_F(WebEditTest, AMemoIsSizedInColumnsAndRowsWithoutMaximum) {
   auto* memo = page->Add<TcxWebMemo>("Memo1");
   EXPECT_EQ(memo->Text(), "") << "the lines do not follow the name";

@@ -180,5 +180,55 @@ TEST_F(FormControlValuesTest, ThePageStateCarriesThePostedValuesToTheNextPost) {
   EXPECT_EQ(rendered, (Controls{"", {}, {false, false, false}, 0}));
 }
 
+// Unit PasswordPage; design: a password edit on a page the module list keeps between requests.
+class TPasswordPage : public TProdPage {
+  QS_CLASS(TPasswordPage)
+ public:
+  using TProdPage::TProdPage;
+};
+
+const TClassInfo& TPasswordPage::StaticClass() {
+  static const TClass<TPasswordPage> info("TPasswordPage", "PasswordPage",
+                                          &TProdPage::StaticClass());
+  return info;
+}
+
+constexpr const char* kPasswordPageForm = R"(object PasswordPage: TPasswordPage
+  PositioningType = cxptFlow
+  OnActivate = PageActivate
+  object Password1: TcxWebEdit
+    Password = True
+  end
+end
+)";
+
+// A post without page state is read into a page the module list may keep; a password is never
+// in the page's image, so comparing images alone would hand it to the next visitor.
+TEST_F(ProductionTest, APostedPasswordNeverReachesTheNextVisitorOfAKeptPage) {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static const std::string design = ObjectTextToBinary(kPasswordPageForm);
+    RegisterResource("TPasswordPage", design.data(), design.size());
+  });
+  RegisterClass(TPasswordPage::StaticClass());
+  WebRequestHandler()->AddWebModuleFactory(std::make_unique<TcxWebPageModuleFactory>(
+      TPasswordPage::StaticClass(),
+      std::make_unique<TcxWebPageInfo>("*.html", "", "", "", true, false, ""), wcaCache));
+  Production().templates["PasswordPage.html"] =
+      "<loom:form id=\"PasswordPage\"><loom:edit id=\"Password1\"></loom:form>";
+  std::vector<std::string> activated;
+  Production().activate = [&activated](TProdPage& page) {
+    activated.push_back(static_cast<TcxWebEdit*>(page.FindComponent("Password1"))->Text());
+  };
+
+  ASSERT_EQ(Request("/PasswordPage").status, 200);
+  ASSERT_EQ(Request("/PasswordPage", "__FORMNAME=PasswordPage&Password1=alice-secret").status,
+            200);
+  ASSERT_EQ(Request("/PasswordPage").status, 200);
+  ASSERT_EQ(activated.size(), 3u);
+  EXPECT_EQ(activated[2], activated[0]) << "the next visitor's page is as the design made it";
+  EXPECT_NE(activated[2], "alice-secret");
+}
+
 }  // namespace
 }  // namespace qs::test
