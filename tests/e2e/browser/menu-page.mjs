@@ -311,12 +311,12 @@ function scriptElement(b, attributes, lines) {
   b.end('script', '-N');
 }
 
-// The whole page; the form posts to `action`.
-export function menuPage({ action }) {
+// The whole page; the form posts to `action`, `head` goes into the page's head.
+export function menuPage({ action, head = '' }) {
   const menu = structuredClone(MENU);
   prepare(menu);
   const b = new Builder();
-  b.textLine('<html><head><link rel="icon" href="data:,"><title>Menu</title></head>');
+  b.textLine(`<html><head><link rel="icon" href="data:,"><title>Menu</title>${head}</head>`);
   b.textLine('<body style="margin:0">');
   writeLayer(b, menu, `${M}_MenuItem_Main_Menu`, menu.width, menu.items);
   for (const item of menu.items) writeSubMenu(b, menu, item);

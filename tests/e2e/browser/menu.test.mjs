@@ -22,6 +22,11 @@ const clientDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..'
 const TIMEOUT = { timeout: 30_000 };
 const VIEWPORT = { width: 800, height: 600 };
 
+// What a template can add for browsers without script: every level shown in place as a list of
+// links.
+const PLAIN_LINKS =
+  '<noscript><style>div[id$="_Menu"] { position: static !important; visibility: visible !important; }</style></noscript>';
+
 const CLIENT_FILES = {
   '/Loomwork%20Framework/js/common.js': ['text/javascript', join('js', 'common.js')],
   '/Loomwork%20Framework/js/menu.js': ['text/javascript', join('js', 'menu.js')],
@@ -54,6 +59,9 @@ function handle(req, res) {
   const file = CLIENT_FILES[req.url];
   if (file) return send(file[0], readFileSync(join(clientDir, file[1])));
   if (req.url === '/menu.html') return send('text/html', menuPage({ action: '/posted' }));
+  if (req.url === '/menu-links.html') {
+    return send('text/html', menuPage({ action: '/posted', head: PLAIN_LINKS }));
+  }
   if (req.url === P.urlItem.path) return send('text/html', page('<p id="target">target</p>'));
   send('text/plain', 'not found', 404);
 }
@@ -75,13 +83,13 @@ after(async () => {
 });
 
 // The menu page in a context of its own, with its problems and every request it makes.
-async function open() {
-  const context = await browser.newContext({ viewport: VIEWPORT });
+async function open({ path = '/menu.html', javaScriptEnabled = true } = {}) {
+  const context = await browser.newContext({ viewport: VIEWPORT, javaScriptEnabled });
   const tab = await context.newPage();
   const problems = watchProblems(tab);
   const requests = [];
   tab.on('request', (request) => requests.push(`${request.method()} ${new URL(request.url()).pathname}`));
-  await tab.goto(`${baseURL}/menu.html`, { waitUntil: 'load' });
+  await tab.goto(`${baseURL}${path}`, { waitUntil: 'load' });
   return { tab, problems, requests, close: () => context.close() };
 }
 
@@ -227,17 +235,20 @@ test('the disabled item does nothing; the post-back item posts the form with the
   }
 });
 
-// Each way of closing, with the sub-menu open: everything the menu showed is hidden again.
+// Each way of closing, with the sub-menu open: everything the menu showed is hidden again. A
+// press outside also moves the pointer away, so the leave delay is made long for the cases that
+// must close by themselves.
 const CLOSINGS = [
-  ['Escape', (tab) => tab.keyboard.press('Escape')],
-  ['a press outside', (tab) => tab.mouse.click(400, 500)],
-  ['the pointer leaving', (tab) => tab.mouse.move(400, 500)],
+  ['Escape', false, (tab) => tab.keyboard.press('Escape')],
+  ['a press outside', false, (tab) => tab.mouse.click(400, 500)],
+  ['the pointer leaving', true, (tab) => tab.mouse.move(400, 500)],
 ];
 
-for (const [how, act] of CLOSINGS) {
+for (const [how, byLeaving, act] of CLOSINGS) {
   test(`${how} closes the menu`, TIMEOUT, async () => {
     const { tab, problems, close } = await open();
     try {
+      if (!byLeaving) await tab.evaluate(() => (window.cxMenuCloseDelay = 3_600_000));
       await openFromButton(tab);
       const [name] = P.subMenus[0];
       await point(tab, name);
@@ -285,5 +296,25 @@ test('mtoright.gif is a 4 by 7 arrow pointing right, black on transparent', TIME
     assert.deepEqual(problems, []);
   } finally {
     await close();
+  }
+});
+
+test('without script the menu stays hidden; the plain-links rule of a template makes its links work', TIMEOUT, async () => {
+  const urlLink = `#${P.link(P.urlItem.name)} a`;
+  for (const [path, visible] of [
+    ['/menu.html', false],
+    ['/menu-links.html', true],
+  ]) {
+    const { tab, problems, close } = await open({ path, javaScriptEnabled: false });
+    try {
+      assert.equal(await tab.isVisible(urlLink), visible, path);
+      assert.equal(await tab.isVisible(`#${P.selected(P.urlItem.name)}`), false, path);
+      if (visible) {
+        await Promise.all([tab.waitForURL(`${baseURL}${P.urlItem.path}`), tab.click(urlLink)]);
+      }
+      assert.deepEqual(problems, []);
+    } finally {
+      await close();
+    }
   }
 });
