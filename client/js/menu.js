@@ -154,16 +154,16 @@ cxAddEvent(document, "mousedown", function (e) {
   if (!cxIsInOpenMenu(cxGetEventSource(e))) cxCloseMenu();
 });
 
-// A choice closes the menu; the link area's own href or onclick has done its work by now. The
-// href "#" of a post-back or of an item without a link would only scroll the page to its top.
+// A choice closes the menu; the link area's own href or onclick has done its work by now. A
+// disabled item's link has no href and changes nothing. The href "#" of a post-back or of an
+// item without a link would only scroll the page to its top.
 cxAddEvent(document, "click", function (e) {
-  var source = cxGetEventSource(e);
-  if (!cxFindLinkAreaItem(source)) return true;
-  for (var link = source; link && !link.href; link = link.parentNode) {}
-  if (!link) return true;
+  var area = cxFindLinkArea(cxGetEventSource(e));
+  var link = area ? area.getElementsByTagName("a")[0] : null;
+  var href = link ? link.getAttribute("href") : null;
+  if (!href) return true;
   cxCloseMenu();
-  if (link.getAttribute("href") == "#") return cxCancelEvent(e);
-  return true;
+  return href == "#" ? cxCancelEvent(e) : true;
 });
 
 cxAddEvent(document, "keydown", function (e) {

@@ -74,14 +74,13 @@ cxMenuItem.prototype.GetAnchor = function () {
   return cxGetElement(this.id + "_Anchor");
 };
 
-// The item of the link area ("..._Link") that the element lies in, or null.
-function cxFindLinkAreaItem(element) {
+// The link area ("..._Link") of an item that the element lies in, or null.
+function cxFindLinkArea(element) {
   var suffix = "_Link";
   for (var e = element; e; e = e.parentNode) {
     var id = typeof e.id == "string" ? e.id : "";
-    if (id.length > suffix.length && id.substring(id.length - suffix.length) == suffix) {
-      return cxFindMenuItem(id.substring(0, id.length - suffix.length));
-    }
+    var end = id.length - suffix.length;
+    if (end > 0 && id.substring(end) == suffix && cxFindMenuItem(id.substring(0, end))) return e;
   }
   return null;
 }

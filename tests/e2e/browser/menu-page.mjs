@@ -125,6 +125,8 @@ const SEPARATOR_COLOR = '#000000';
 const enabled = (item) => item.enabled !== false;
 const visibleItems = (item) => item.items ?? [];
 const plainTable = (more = []) => [['border', 0], ['cellpadding', 0], ['cellspacing', 0], ...more];
+const rowTable = (color, item, menu) =>
+  plainTable([['bgcolor', color], ['width', item.rowWidth], ['height', menu.itemHeight]]);
 const fontColor = (item) => (enabled(item) ? '#000000' : '#808080');
 const hoverFontColor = (item) => (enabled(item) ? '#ffffff' : '#d3d3d3');
 
@@ -236,9 +238,12 @@ function writeSelectedLayer(b, menu, item) {
   const id = `${menu.name}_MenuItem_${item.name}`;
   b.begin('div', [
     ['id', `${id}_Selected`],
-    ['style', { position: 'absolute', width: item.rowWidth, visibility: 'hidden', 'z-index': Z_INDEX + 2000 }],
+    [
+      'style',
+      { position: 'absolute', width: item.rowWidth, visibility: 'hidden', 'z-index': Z_INDEX + 2000 },
+    ],
   ]);
-  b.begin('table', plainTable([['bgcolor', HOVER_COLOR], ['width', item.rowWidth], ['height', menu.itemHeight]]));
+  b.begin('table', rowTable(HOVER_COLOR, item, menu));
   b.begin('tr');
   writeCaptionCell(b, item, hoverFontColor(item));
   writeArrowCell(b, item);
@@ -246,7 +251,8 @@ function writeSelectedLayer(b, menu, item) {
   b.end('table');
   b.end('div');
   b.begin('div', [['id', `${id}_Link`], ['style', { position: 'absolute', 'z-index': Z_INDEX + 4000 }]]);
-  b.begin('a', [...writeItemLink(item, menu), ['onmouseover', `SelectMenuItem('${id}'); return false;`]], 'I-');
+  const select = `SelectMenuItem('${id}'); return false;`;
+  b.begin('a', [...writeItemLink(item, menu), ['onmouseover', select]], 'I-');
   b.spacer(item.rowWidth, menu.itemHeight);
   b.end('a', '-N');
   b.end('div');
@@ -264,7 +270,7 @@ function writeMenuItem(b, menu, item) {
   b.begin('tr');
   b.begin('td');
   writeSelectedLayer(b, menu, item);
-  b.begin('table', plainTable([['bgcolor', ITEM_COLOR], ['width', item.rowWidth], ['height', menu.itemHeight]]));
+  b.begin('table', rowTable(ITEM_COLOR, item, menu));
   b.begin('tr');
   if (visibleItems(item).length > 0) {
     b.begin('td', [['valign', 'top']], 'I-');
@@ -320,12 +326,21 @@ export function menuPage({ action, head = '' }) {
   b.textLine('<body style="margin:0">');
   writeLayer(b, menu, `${M}_MenuItem_Main_Menu`, menu.width, menu.items);
   for (const item of menu.items) writeSubMenu(b, menu, item);
-  b.begin('form', [['name', 'Form1'], ['action', action], ['method', 'post'], ['enctype', 'application/x-www-form-urlencoded']]);
+  b.begin('form', [
+    ['name', 'Form1'],
+    ['action', action],
+    ['method', 'post'],
+    ['enctype', 'application/x-www-form-urlencoded'],
+  ]);
   hidden(b, '__FORMNAME', 'Form1');
   hidden(b, '__FORMSTATE');
-  for (const name of ['__TARGETNAME', '__ACTIONNAME', '__ACTIVECONTROLNAME', '__LEFTPOS', '__TOPPOS']) hidden(b, name);
+  for (const name of ['__TARGETNAME', '__ACTIONNAME', '__ACTIVECONTROLNAME', '__LEFTPOS', '__TOPPOS']) {
+    hidden(b, name);
+  }
   scriptElement(b, [], ['var LoomVersion = "1.0";']);
-  for (const file of ['common.js', 'menu.js', 'menuglobal.js']) scriptElement(b, [['src', SCRIPTS + file]], []);
+  for (const file of ['common.js', 'menu.js', 'menuglobal.js']) {
+    scriptElement(b, [['src', SCRIPTS + file]], []);
+  }
   b.begin('script', [['language', 'JavaScript1.2'], ['type', 'text/javascript']]);
   b.textLine('<!--');
   writeScripts(b, menu);
@@ -334,7 +349,11 @@ export function menuPage({ action, head = '' }) {
   b.end('script');
   const popup = `ShowContextMenu('${M}_MenuItem_Main', event);`;
   b.begin('div', [['style', { position: 'absolute', left: '20px', top: '20px' }]]);
-  b.single('input', [['type', 'button'], ['name', 'Button1'], ['id', 'Button1'], ['value', 'Button1'], ['onmouseover', popup]], 'IN');
+  b.single(
+    'input',
+    [['type', 'button'], ['name', 'Button1'], ['id', 'Button1'], ['value', 'Button1'], ['onmouseover', popup]],
+    'IN',
+  );
   b.end('div');
   b.begin('div', [['style', { position: 'absolute', right: '10px', top: '20px' }]]);
   b.begin('span', [['id', 'Label1'], ['onclick', popup]], 'I-');

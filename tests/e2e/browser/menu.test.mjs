@@ -25,7 +25,8 @@ const VIEWPORT = { width: 800, height: 600 };
 // What a template can add for browsers without script: every level shown in place as a list of
 // links.
 const PLAIN_LINKS =
-  '<noscript><style>div[id$="_Menu"] { position: static !important; visibility: visible !important; }</style></noscript>';
+  '<noscript><style>div[id$="_Menu"] { position: static !important; ' +
+  'visibility: visible !important; }</style></noscript>';
 
 const CLIENT_FILES = {
   '/Loomwork%20Framework/js/common.js': ['text/javascript', join('js', 'common.js')],
@@ -120,7 +121,7 @@ async function openFromButton(tab) {
   assert.equal((await box(tab, P.main)).shown, true, 'hovering the button opens the menu');
 }
 
-test('hovering the button opens the menu below it, items open their sub-menus beside their rows', TIMEOUT, async () => {
+test('hovering the button opens the menu below it, items their sub-menus beside their rows', TIMEOUT, async () => {
   const { tab, problems, close } = await open();
   try {
     assert.equal((await box(tab, P.main)).shown, false);
@@ -136,11 +137,16 @@ test('hovering the button opens the menu below it, items open their sub-menus be
       const row = await box(tab, `${P.item(name)}_Anchor`);
       const layer = await box(tab, P.layer(name));
       // Right of the row, one pixel up so that the frames meet; the frame adds a pixel a side.
-      assert.deepEqual([layer.left, layer.top, layer.right - layer.left], [row.left + P.rowWidth, row.top - 1, width + 2], name);
+      assert.deepEqual(
+        [layer.left, layer.top, layer.right - layer.left],
+        [row.left + P.rowWidth, row.top - 1, width + 2],
+        name,
+      );
       // Only this item's highlight and sub-menu show.
-      const expected = Object.fromEntries([...layers, ...highlights].map((id) => [id, id.includes(`_${name}_`)]));
-      assert.deepEqual(await shown(tab, [...layers, ...highlights]), expected, name);
-      assert.equal((await box(tab, P.selected(name))).left, row.left, `${name}: the highlight covers the row`);
+      const ids = [...layers, ...highlights];
+      const expected = Object.fromEntries(ids.map((id) => [id, id.includes(`_${name}_`)]));
+      assert.deepEqual(await shown(tab, ids), expected, name);
+      assert.equal((await box(tab, P.selected(name))).left, row.left, `${name}: highlight on the row`);
     }
 
     // Into the sub-menu: its item lights up, its parent's layer stays.
@@ -162,7 +168,7 @@ test('hovering the button opens the menu below it, items open their sub-menus be
   }
 });
 
-test('clicking the label at the right edge opens the menu inside the window, sub-menus to the left', TIMEOUT, async () => {
+test('clicking the label at the right edge opens the menu in the window, sub-menus left', TIMEOUT, async () => {
   const { tab, problems, close } = await open();
   try {
     await tab.hover(`#${P.clickOpener}`);
@@ -197,7 +203,10 @@ test('the URL item navigates to its link', TIMEOUT, async () => {
     await openFromButton(tab);
     await point(tab, P.urlItem.parent);
     await point(tab, P.urlItem.name);
-    await Promise.all([tab.waitForURL(`${baseURL}${P.urlItem.path}`), tab.click(`#${P.link(P.urlItem.name)} a`)]);
+    await Promise.all([
+      tab.waitForURL(`${baseURL}${P.urlItem.path}`),
+      tab.click(`#${P.link(P.urlItem.name)} a`),
+    ]);
     assert.equal(await tab.textContent('#target'), 'target');
     assert.deepEqual(problems, []);
   } finally {
@@ -205,7 +214,7 @@ test('the URL item navigates to its link', TIMEOUT, async () => {
   }
 });
 
-test('the disabled item does nothing; the post-back item posts the form with the menu and its action', TIMEOUT, async () => {
+test('the disabled item does nothing; the post-back item posts the menu and its action', TIMEOUT, async () => {
   const { tab, problems, requests, close } = await open();
   try {
     await openFromButton(tab);
@@ -299,7 +308,7 @@ test('mtoright.gif is a 4 by 7 arrow pointing right, black on transparent', TIME
   }
 });
 
-test('without script the menu stays hidden; the plain-links rule of a template makes its links work', TIMEOUT, async () => {
+test('without script the menu stays hidden; a plain-links rule makes its links work', TIMEOUT, async () => {
   const urlLink = `#${P.link(P.urlItem.name)} a`;
   for (const [path, visible] of [
     ['/menu.html', false],
