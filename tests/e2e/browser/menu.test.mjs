@@ -168,6 +168,21 @@ test('hovering the button opens the menu below it, items their sub-menus beside 
   }
 });
 
+test('with no room below the button the menu opens beside it, inside the window', TIMEOUT, async () => {
+  const { tab, problems, close } = await open();
+  try {
+    await tab.setViewportSize({ width: VIEWPORT.width, height: 80 });
+    await openFromButton(tab);
+    const button = await box(tab, P.opener);
+    const main = await box(tab, P.main);
+    assert.equal(main.left, Math.round(button.right)); // the button may end within a pixel
+    assert.ok(main.top >= 0 && main.bottom <= 80, `the menu spans ${main.top} to ${main.bottom}`);
+    assert.deepEqual(problems, []);
+  } finally {
+    await close();
+  }
+});
+
 test('clicking the label at the right edge opens the menu in the window, sub-menus left', TIMEOUT, async () => {
   const { tab, problems, close } = await open();
   try {
