@@ -1,7 +1,8 @@
 // The client menu files in Chromium on a popup menu page (menu-page.mjs): controls open the
-// menu where they stand, items open their sub-menus beside their rows and close their
-// siblings', choices follow the link or post the page back, a disabled item does nothing, and
-// the menu closes on Escape, on a press outside and when the pointer leaves it.
+// menu where they stand and inside the window, items open their sub-menus beside their rows
+// and close their siblings', choices follow the link or post the page back, a disabled item
+// does nothing, the menu closes on Escape, on a press outside and when the pointer leaves it,
+// and without script it stays hidden unless a template shows its levels as plain links.
 //
 // Needs CHROMIUM as run.mjs sets it.
 import assert from 'node:assert/strict';
