@@ -100,6 +100,7 @@ const tests = [
   'upload-page.test.mjs',
   'text-metrics.test.mjs',
   'controls-page.test.mjs',
+  'menu.test.mjs',
 ].map((name) => join(here, name));
 const test = spawnSync(process.execPath, ['--test', ...tests], {
   stdio: 'inherit',
