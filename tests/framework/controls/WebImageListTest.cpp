@@ -221,11 +221,11 @@ TEST_F(WebImageListTest, ChangesReachTheDesignersOfTheUserControls) {
   list->Images()->Delete(0);
   EXPECT_EQ(designer.changes, afterAdding + 3);
 
-  AddItem("c.gif");
-  const int beforeFree = designer.changes;
-  list->Free();
-  EXPECT_EQ(designer.changes, beforeFree) << "a list that goes tells no one of its items";
-  EXPECT_EQ(button->Images(), nullptr);
+  // An owner that is being torn down marks the list first; from then on it tells no one.
+  list->Destroying();
+  AddItem("c.gif")->SetFileName("d.gif");
+  list->SetImagesPath("other/");
+  EXPECT_EQ(designer.changes, afterAdding + 3);
   button->SetDesignerNotify(nullptr);  // the designer goes before the page
 }
 
