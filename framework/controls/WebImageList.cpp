@@ -139,8 +139,9 @@ bool TcxWebImageList::IsValidIndex(int index) const {
 
 void TcxWebImageList::ImagesChanged() {
   if (InState(csDestroying)) return;
-  for (TComponent* user : users_) {
-    auto* control = As<IcxWebControl>(user);
+  // By index: a designer that hears of the change may make its control stop using the list.
+  for (size_t i = 0; i < users_.size(); ++i) {
+    auto* control = As<IcxWebControl>(users_[i]);
     if (control == nullptr) continue;
     if (IcxWebDesignerControlNotify* designer = control->GetDesignerNotify()) designer->Changed();
   }
