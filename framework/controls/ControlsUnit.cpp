@@ -9,6 +9,7 @@
 #include "framework/controls/WebEdit.h"
 #include "framework/controls/WebFileUpload.h"
 #include "framework/controls/WebImage.h"
+#include "framework/controls/WebImageList.h"
 #include "framework/controls/WebLabel.h"
 #include "framework/controls/WebListBox.h"
 #include "framework/controls/WebListItems.h"
@@ -22,7 +23,7 @@ namespace {
 
 // In registration order; base classes that only others derive from are not named.
 const auto& ControlClasses() {
-  static const std::array<const TClassInfo*, 14> classes{
+  static const std::array<const TClassInfo*, 16> classes{
       &TcxWebCustomControl::StaticClass(), &TcxWebLabel::StaticClass(),
       &TcxWebURLLabel::StaticClass(),      &TcxWebEdit::StaticClass(),
       &TcxWebMemo::StaticClass(),          &TcxWebListItem::StaticClass(),
@@ -30,6 +31,7 @@ const auto& ControlClasses() {
       &TcxWebButton::StaticClass(),        &TcxWebCheckBox::StaticClass(),
       &TcxWebRadioGroup::StaticClass(),    &TcxWebImage::StaticClass(),
       &TcxWebPanel::StaticClass(),         &TcxWebFileUpload::StaticClass(),
+      &TcxWebImageList::StaticClass(),     &TcxWebImageItem::StaticClass(),
   };
   return classes;
 }

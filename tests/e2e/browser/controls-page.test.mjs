@@ -34,6 +34,7 @@ const CONTROLS = {
   Panel1: ['#Panel1', 'inside'],
   Label1: ['#Label1', 'exact'],
   Button1: ['[name="Button1"]', 'exact'],
+  Button2: ['[name="Button2"]', 'exact'],
 };
 // A panel's children are placed in its client area, which starts where the panel's frame draws
 // it; their bounds count from the panel's corner, the client area from 8, 16.

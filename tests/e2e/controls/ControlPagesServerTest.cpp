@@ -1,7 +1,8 @@
 // The control page served by the real isapi-httpd with the test extension
 // QuillsteadControlPages.so over HTTP on loopback: a post-back with a value for every control
 // is read back into the controls and shows in the next answer, and the edit that the template's
-// tag creates lives on in the page state, for its visitor only.
+// tag creates lives on in the page state, for its visitor only; a button takes its glyph from
+// the design's image list.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -85,6 +86,22 @@ TEST_F(ControlPagesServerTest, TheFirstAnswerShowsTheDesignOnAGridAndTheTagsEdit
   EXPECT_TRUE(Contains(tagEdit, "value=\"made by a tag\"")) << page.body;
   EXPECT_TRUE(Contains(tagEdit, "size=\"30\"")) << tagEdit;
   EXPECT_TRUE(Contains(tagEdit, "autocomplete=\"off\"")) << tagEdit;
+}
+
+TEST_F(ControlPagesServerTest, AButtonShowsItsGlyphFromTheImageListOfTheDesign) {
+  // The first answer, then one to a post-back with its state.
+  TestResponse first = Get();
+  ASSERT_EQ(first.status, 200) << first.body;
+  for (const TestResponse& page : {first, PostBack(FormState(first.body), {})}) {
+    ASSERT_EQ(page.status, 200) << page.body;
+    const std::string button = Between(page.body, "<button name=\"Button2\"", "</button>");
+    EXPECT_TRUE(Contains(button,
+                         ">\r\n<img src=\"/Loomwork%20Framework/Images/1x1.gif\" alt=\"Go\" "
+                         "title=\"Go\" border=\"0\" hspace=\"0\" vspace=\"0\" width=\"16\" "
+                         "height=\"16\" align=\"absmiddle\" />"))
+        << page.body;
+    EXPECT_TRUE(Contains(button, "&nbsp;Go&nbsp;")) << button;
+  }
 }
 
 TEST_F(ControlPagesServerTest, PostedValuesAreReadBackAndTheTagsEditSurvivesTwoPostBacks) {

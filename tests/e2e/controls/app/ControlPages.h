@@ -1,7 +1,7 @@
 // The control page of the controls tests: a page module (design Controls.form, template
 // Controls.html beside the extension library) with every standard control laid out on a grid,
-// a panel holding a label, and an edit that the template's tag creates on a visitor's first
-// request.
+// a panel holding a label, a push button whose glyph comes from an image list, and an edit that
+// the template's tag creates on a visitor's first request.
 //
 //   InitWeb();
 //   InitializeControls();
