@@ -189,11 +189,11 @@ void TcxWebMenuHelper::WriteLayer(TcxHTMLTextBuilder& builder, TcxWebMenuItem& i
   builder.WriteEndTag(TcxHTMLTagTr, true, true);
   edgeRow(Side(style, &TcxWebBorders::Bottom));
   builder.WriteEndTag(TcxHTMLTagTable, true, true);
-  // Netscape 4 positions the highlighted copies of a sub-menu's rows inside its layer.
+  // Netscape 4 positions the highlighted copies of a sub-menu's rows inside its layer. An
+  // invisible item has none: nothing of it reaches the page.
   if (!top && IsNS4(builder))
-    ForChildren(
-        item, [](const TcxWebMenuItem&) { return true; },
-        [&](TcxWebMenuItem& child) { WriteSelectedLayerNS4(builder, child); });
+    ForChildren(item, IsVisibleItem,
+                [&](TcxWebMenuItem& child) { WriteSelectedLayerNS4(builder, child); });
   builder.WriteEndTag(TcxHTMLTagDiv, true, true);
 }
 

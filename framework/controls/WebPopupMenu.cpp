@@ -103,7 +103,8 @@ void TcxWebPopupMenu::Loaded() {
 
 void TcxWebPopupMenu::Notification(TComponent* component, TOperation operation) {
   TcxWebComponent::Notification(component, operation);
-  if (operation != opRemove || InState(csDestroying) || !helper_) return;
+  // Even while the menu goes: its destruction must not reach a freed style item or list.
+  if (operation != opRemove || !helper_) return;
   if (As<TcxWebStyleItem>(component) != nullptr)
     helper_->DisabledStyles()->Notification(component, operation);
   if (component == helper_->Images()) helper_->SetImages(nullptr);
