@@ -141,8 +141,7 @@ void TcxWebMenuHelper::WritePlainTable(TcxHTMLTextBuilder& builder) const {
   builder.WriteAttribute(aCellspacing, 0);
 }
 
-void TcxWebMenuHelper::WriteCaption(TcxHTMLTextBuilder& builder,
-                                    const TcxWebMenuItem& item) const {
+void TcxWebMenuHelper::WriteCaption(TcxHTMLTextBuilder& builder, const TcxWebMenuItem& item) const {
   builder.WriteText(Format(msg::controls::kMenuCaption, {item.Caption()}), false, false);
 }
 
@@ -181,8 +180,7 @@ void TcxWebMenuHelper::WriteLayer(TcxHTMLTextBuilder& builder, TcxWebMenuItem& i
   edgeCell(Side(style, &TcxWebBorders::Left));
   builder.WriteBeginTag(TcxHTMLTagTd, true, true);
   WritePlainTable(builder);
-  ForChildren(item, IsVisibleItem,
-              [&](TcxWebMenuItem& child) { WriteMenuItem(builder, child); });
+  ForChildren(item, IsVisibleItem, [&](TcxWebMenuItem& child) { WriteMenuItem(builder, child); });
   builder.WriteEndTag(TcxHTMLTagTable, true, true);
   builder.WriteEndTag(TcxHTMLTagTd, true, true);
   edgeCell(Side(style, &TcxWebBorders::Right));
@@ -226,8 +224,8 @@ void TcxWebMenuHelper::WriteMenuItem(TcxHTMLTextBuilder& builder, TcxWebMenuItem
   builder.WriteAttribute(aWidth, kCaptionWidth);
   builder.WriteAttribute(aAlign, WebMenuAlignText(item.Align()));
   builder.WriteStyleAttribute(
-      saColor, WebColorToString(FontColor(ItemStyle(&item),
-                                          item.Enabled() ? kFontColor : kDisabledFontColor)));
+      saColor, WebColorToString(
+                   FontColor(ItemStyle(&item), item.Enabled() ? kFontColor : kDisabledFontColor)));
   WriteItemFont(builder, item, false);
   WriteCaption(builder, item);
   builder.WriteEndTag(TcxHTMLTagTd, false, true);
@@ -269,8 +267,8 @@ void TcxWebMenuHelper::WriteMenuItemNS4(TcxHTMLTextBuilder& builder, TcxWebMenuI
   builder.WriteBeginTag(TcxHTMLTagTr, true, true);
   WriteAnchorCellNS4(builder, item);
   WriteImageCell(builder, item, false);
-  WriteCaptionNS4(builder, item,
-                  FontColor(style, item.Enabled() ? kFontColor : kDisabledFontColor), style);
+  WriteCaptionNS4(builder, item, FontColor(style, item.Enabled() ? kFontColor : kDisabledFontColor),
+                  style);
   WriteArrowCell(builder, item);
   builder.WriteEndTag(TcxHTMLTagTr, true, true);
   builder.WriteEndTag(TcxHTMLTagTable, true, true);
@@ -319,8 +317,8 @@ void TcxWebMenuHelper::WriteItemLink(TcxHTMLTextBuilder& builder, TcxWebMenuItem
   if (!item.Enabled()) return;
   if (item.OnClick()) {
     builder.WriteAttribute(aHref, "#");
-    builder.WriteEventAttribute(eOnClick,
-                                Format(msg::controls::kMenuClickScript, {menu_.Name(), item.Name()}));
+    builder.WriteEventAttribute(
+        eOnClick, Format(msg::controls::kMenuClickScript, {menu_.Name(), item.Name()}));
   } else if (!item.URL()->Href().empty()) {
     item.URL()->WriteURLAttributes(builder);
   } else {
@@ -393,9 +391,8 @@ void TcxWebMenuHelper::WriteSelectedLayer(TcxHTMLTextBuilder& builder, TcxWebMen
   builder.WriteAttribute(aWidth, kCaptionWidth);
   builder.WriteAttribute(aAlign, WebMenuAlignText(item.Align()));
   builder.WriteStyleAttribute(
-      saColor,
-      WebColorToString(FontColor(HoverStyle(&item),
-                                 item.Enabled() ? kHoverFontColor : kDisabledHoverFontColor)));
+      saColor, WebColorToString(FontColor(
+                   HoverStyle(&item), item.Enabled() ? kHoverFontColor : kDisabledHoverFontColor)));
   WriteItemFont(builder, item, true);
   WriteCaption(builder, item);
   builder.WriteEndTag(TcxHTMLTagTd, false, true);
@@ -410,8 +407,8 @@ void TcxWebMenuHelper::WriteSelectedLayer(TcxHTMLTextBuilder& builder, TcxWebMen
   builder.WriteStyleAttribute(saZIndex, menu_.GetZIndex() + kLinkZOffset);
   builder.WriteBeginTag(TcxHTMLTagA, true, false);
   WriteItemLink(builder, item);
-  builder.WriteEventAttribute(eOnMouseOver,
-                              Format(msg::controls::kMenuSelectScript, {menu_.Name(), item.Name()}));
+  builder.WriteEventAttribute(
+      eOnMouseOver, Format(msg::controls::kMenuSelectScript, {menu_.Name(), item.Name()}));
   WriteSpacer(builder, width, itemHeight_);
   builder.WriteEndTag(TcxHTMLTagA, false, true);
   builder.WriteEndTag(TcxHTMLTagDiv, true, true);
@@ -455,7 +452,8 @@ void TcxWebMenuHelper::WriteItemScript(TcxHTMLTextBuilder& builder, TcxWebMenuIt
   WriteItemOffset(builder, item);
   WriteItemAltOffset(builder, item);
   if (item.VisibleCount() > 0)
-    ForChildren(item, IsScriptItem, [&](TcxWebMenuItem& child) { WriteItemScript(builder, child); });
+    ForChildren(item, IsScriptItem,
+                [&](TcxWebMenuItem& child) { WriteItemScript(builder, child); });
   line(msg::controls::kMenuParentLine);
 }
 

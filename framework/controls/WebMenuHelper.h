@@ -102,8 +102,8 @@ class TcxWebMenuHelper {
   void WritePlainTable(TcxHTMLTextBuilder& builder) const;
   void WriteCaption(TcxHTMLTextBuilder& builder, const TcxWebMenuItem& item) const;
   // The caption cell of Netscape 4, coloured and set in the style's font by attributes.
-  void WriteCaptionNS4(TcxHTMLTextBuilder& builder, const TcxWebMenuItem& item,
-                       TcxWebColor color, const TcxWebStyleItem* style) const;
+  void WriteCaptionNS4(TcxHTMLTextBuilder& builder, const TcxWebMenuItem& item, TcxWebColor color,
+                       const TcxWebStyleItem* style) const;
 
   std::unique_ptr<TStringList> clickedArea_;
   std::unique_ptr<TStringList> coveredArea_;

@@ -200,8 +200,7 @@ void TcxWebMenuItem::SetParentComponent(TComponent* parent) {
   if (newParent != nullptr) newParent->InsertItem(newParent->GetChildCount(), this);
 }
 
-void TcxWebMenuItem::GetChildren(const std::function<void(TComponent*)>& proc,
-                                 TComponent*) const {
+void TcxWebMenuItem::GetChildren(const std::function<void(TComponent*)>& proc, TComponent*) const {
   if (!children_) return;
   for (TcxWebMenuItem* child : *children_) proc(child);
 }

@@ -41,8 +41,7 @@ const TClassInfo& TcxWebPopupMenu::StaticClass() {
                   &WebColorTypeInfo());
         p.Integer("ItemHeight", &M::ItemHeight, &M::SetItemHeight);
         p.Component("Items", &M::Items, nullptr);
-        p.Integer("SeparatorColor", &M::SeparatorColor, &M::SetSeparatorColor,
-                  &WebColorTypeInfo());
+        p.Integer("SeparatorColor", &M::SeparatorColor, &M::SetSeparatorColor, &WebColorTypeInfo());
         p.Integer("SeparatorWidth", &M::SeparatorWidth, &M::SetSeparatorWidth);
         p.Object("Styles", &M::Styles, &M::SetStyles);
         p.Integer("Width", &M::Width, &M::SetWidth);
@@ -112,8 +111,7 @@ void TcxWebPopupMenu::Notification(TComponent* component, TOperation operation) 
 
 void TcxWebPopupMenu::RegisterActions() {
   for (const char* name : {"", msg::controls::kClickAction})
-    GetActionsHelper().RegisterAction(name,
-                                      [this](const TcxActionParameters& p) { ItemClick(p); });
+    GetActionsHelper().RegisterAction(name, [this](const TcxActionParameters& p) { ItemClick(p); });
 }
 
 void TcxWebPopupMenu::RegisterRenderers() {

@@ -5,17 +5,18 @@
 #include <vector>
 
 #include "ControlsTestPage.h"
+#include "framework/controls/CustomEvents.h"
 #include "framework/controls/Style.h"
 #include "framework/controls/StyleBorders.h"
 #include "framework/controls/StyleController.h"
 #include "framework/controls/StyleItem.h"
 #include "framework/controls/StyleShading.h"
 #include "framework/controls/Styles.h"
-#include "framework/controls/CustomEvents.h"
 #include "framework/controls/WebComponentEvents.h"
 #include "framework/controls/WebComponentHelpers.h"
 #include "framework/controls/WebMenuItem.h"
 #include "framework/controls/WebPopupMenu.h"
+#include "framework/controls/WebPopupMenuRenderer.h"
 #include "framework/intf/WebImageList.h"
 #include "framework/render/ClientScriptFactory.h"
 #include "framework/render/Fonts.h"
@@ -32,9 +33,7 @@ class TTestImageList : public TComponent, public IcxWebImageList {
   int count = 3;
   std::vector<TComponent*> users;
   int ImageCount() const override { return count; }
-  std::string ImageURL(int index) const override {
-    return "/pic" + std::to_string(index) + ".gif";
-  }
+  std::string ImageURL(int index) const override { return "/pic" + std::to_string(index) + ".gif"; }
   void WriteImage(TcxHTMLTextBuilder&, int) const override {}
   void AddUser(TComponent* user) override { users.push_back(user); }
   void RemoveUser(TComponent* user) override { std::erase(users, user); }
@@ -51,11 +50,11 @@ std::string Expand(std::string text) {
       size_t first = args.find(' ');
       size_t second = args.find(' ', first + 1);
       std::string width = args.substr(0, first);
-      std::string height = args.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                              : second - first - 1);
+      std::string height = args.substr(
+          first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
       std::string extra = second == std::string::npos ? "" : " " + args.substr(second + 1);
-      out += "<img src=\"/Loomwork%20Framework/Images/1x1.gif\" width=\"" + width +
-             "\" height=\"" + height + "\" alt=\"\" border=\"0\"" + extra + " />";
+      out += "<img src=\"/Loomwork%20Framework/Images/1x1.gif\" width=\"" + width + "\" height=\"" +
+             height + "\" alt=\"\" border=\"0\"" + extra + " />";
       i = end + 1;
     } else if (text.compare(i, 7, "[arrow]") == 0) {
       out += "<img src=\"/Loomwork%20Framework/Images/mtoright.gif\" />";
@@ -198,7 +197,10 @@ TEST_F(PopupMenuRenderTest, TheScriptTakesTheMenusWidthItemHeightAndTopLevelWidt
 
 TEST_F(PopupMenuRenderTest, TheLayersOfASmallMenu) {
   AddSmallMenu();
-  EXPECT_EQ(BeforeForm(), Expand(R"(<div id="M_MenuItem_Main_Menu" style="position:absolute; left:0; top:0; visibility:hidden; z-index:50000; ">
+  EXPECT_EQ(
+      BeforeForm(),
+      Expand(
+          R"(<div id="M_MenuItem_Main_Menu" style="position:absolute; left:0; top:0; visibility:hidden; z-index:50000; ">
   <table border="0" cellpadding="0" cellspacing="0" width="150" onselectstart="return false;">
     <tr>
       <td colspan="3" bgcolor="#000000">[spacer 1 1]</td>
@@ -299,7 +301,10 @@ TEST_F(PopupMenuRenderTest, TheLayersOfASmallMenu) {
 
 TEST_F(PopupMenuRenderTest, TheLayersOfASmallMenuForNetscape4) {
   AddSmallMenu();
-  EXPECT_EQ(BeforeForm(NS4()), Expand(R"(<div id="M_MenuItem_Main_Menu" style="position:absolute; left:0; top:0; visibility:hidden; z-index:50000; ">
+  EXPECT_EQ(
+      BeforeForm(NS4()),
+      Expand(
+          R"(<div id="M_MenuItem_Main_Menu" style="position:absolute; left:0; top:0; visibility:hidden; z-index:50000; ">
   <table border="0" cellpadding="0" cellspacing="0" width="150" onselectstart="return false;">
     <tr>
       <td colspan="3" bgcolor="#000000">[spacer 1 1]</td>
@@ -464,8 +469,9 @@ TEST_F(PopupMenuRenderTest, ADisabledItemHasNoLinkButItsDisabledColoursAndPictur
   // The disabled picture in the row and in its highlighted copy.
   EXPECT_FALSE(Has(html, "/pic0.gif"));
   EXPECT_FALSE(Has(html, "/pic1.gif"));
-  EXPECT_TRUE(Has(html, "<td width=\"10\" bgcolor=\"#c0c0c0\"><img src=\"/pic2.gif\" border=\"0\" "
-                        "align=\"absmiddle\" /></td>"))
+  EXPECT_TRUE(Has(html,
+                  "<td width=\"10\" bgcolor=\"#c0c0c0\"><img src=\"/pic2.gif\" border=\"0\" "
+                  "align=\"absmiddle\" /></td>"))
       << html;
   // An index outside the list: the enabled pictures again.
   images->count = 2;
@@ -533,8 +539,9 @@ TEST_F(PopupMenuRenderTest, ADisabledItemsHighlightUsesTheDisabledHoverStyleOrTh
   EXPECT_TRUE(Has(selected, "style=\"color:#d3d3d3; color:windowtext; ")) << selected;
   EXPECT_TRUE(Has(html, "bgcolor=\"#aaaaaa\" width=\"150\"")) << html;
   // The disabled item style sets a font: its colour and font style, in place of the defaults.
-  EXPECT_TRUE(Has(html, "style=\"color:windowtext; color:windowtext; font-family:MS Sans Serif; "
-                        "font-size:10pt; \">&nbsp;Save</td>"))
+  EXPECT_TRUE(Has(html,
+                  "style=\"color:windowtext; color:windowtext; font-family:MS Sans Serif; "
+                  "font-size:10pt; \">&nbsp;Save</td>"))
       << html;
 
   auto* disabledHover = Style("DisabledHover");
@@ -569,8 +576,9 @@ TEST_F(PopupMenuRenderTest, TheDefaultStyleColoursTheRowsAndTheFrame) {
   EXPECT_TRUE(Has(html, "font-family:Verdana; font-size:10pt; font-weight:bold; ")) << html;
   // Netscape 4 sets the font by attributes.
   const std::string ns4 = BeforeForm(NS4());
-  EXPECT_TRUE(Has(ns4, "<font color=\"windowtext\" face=\"Verdana\" point-size=\"10\" "
-                       "weight=\"bold\">&nbsp;File</font>"))
+  EXPECT_TRUE(Has(ns4,
+                  "<font color=\"windowtext\" face=\"Verdana\" point-size=\"10\" "
+                  "weight=\"bold\">&nbsp;File</font>"))
       << ns4;
 }
 
@@ -629,6 +637,20 @@ TEST_F(PopupMenuRenderTest, CustomEventsTakeTheMenuEventTypes) {
   // The renderer writes no event procedures for them.
   std::vector<std::string> lines = Script();
   EXPECT_EQ(lines.size(), 5u);
+}
+
+TEST(MenuSelectedStyleTest, TheNetscape4HighlightClassAndItsRule) {
+  const TcxInternalWebStyleMeta& style = TcxMenuSelectedStyle::StaticClass();
+  EXPECT_EQ(style.GetStyleClassName(), "clsSelectedItem");
+  // Rules stand in the page's style element.
+  TcxHTMLTextBuilder builder(IE());
+  builder.WriteBeginTag(TcxHTMLTagStyle, false, false);
+  style.WriteStyle(builder);
+  builder.WriteEndTag(TcxHTMLTagStyle, false, false);
+  builder.Finish();
+  EXPECT_EQ(builder.Text(),
+            "<style>  .clsSelectedItem{ position:absolute; width:3000; "
+            "visibility:hidden; z-index:2000; }\r\n</style>");
 }
 
 }  // namespace
