@@ -40,7 +40,8 @@ const TClassInfo& TcxWebPopupMenu::StaticClass() {
         p.Integer("ImagesBackgroundColor", &M::ImagesBackgroundColor, &M::SetImagesBackgroundColor,
                   &WebColorTypeInfo());
         p.Integer("ItemHeight", &M::ItemHeight, &M::SetItemHeight);
-        p.Component("Items", &M::Items, nullptr);
+        // Always the menu's own root item, never written.
+        p.Component("Items", &M::Items, nullptr).InitialPerInstance();
         p.Integer("SeparatorColor", &M::SeparatorColor, &M::SetSeparatorColor, &WebColorTypeInfo());
         p.Integer("SeparatorWidth", &M::SeparatorWidth, &M::SetSeparatorWidth);
         p.Object("Styles", &M::Styles, &M::SetStyles);
