@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,47 @@ TEST_F(MenuItemTest, TheMenuRegistersItsOwnActionsRenderersAndScripts) {
   // One renderer, the menu's: no base renderer to fall back on.
   ASSERT_EQ(menu_->GetRenderHelper().Renderers().size(), 1u);
   EXPECT_EQ(menu_->GetRenderHelper().Renderers()[0]->ClassName(), "TcxWebPopupMenuRenderer");
+}
+
+// A menu under design: counts the change notices of its items.
+class TDesignedMenu : public TcxWebPopupMenu, public IcxWebMenuDesignerNotify {
+ public:
+  using TcxWebPopupMenu::TcxWebPopupMenu;
+  void MenuChanged() override { ++changes; }
+  int changes = 0;
+};
+
+TEST_F(MenuItemTest, ChangesReachTheDesignerOfTheMenuAndOnlyRealOnes) {
+  auto* menu = page_->Create<TDesignedMenu>("Designed");
+  auto* item = Add(menu->Items(), "A");
+  EXPECT_EQ(menu->changes, 1);
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    int notices;
+  };
+  const std::vector<Change> changes = {
+      {"caption", [&] { item->SetCaption("x"); }, 1},
+      {"same caption", [&] { item->SetCaption("x"); }, 0},
+      {"align", [&] { item->SetAlign(maRight); }, 1},
+      {"break", [&] { item->SetBreak(mbBreak); }, 1},
+      {"enabled", [&] { item->SetEnabled(false); }, 1},
+      {"horizontal offset", [&] { item->SetHorizOffset(3); }, 1},
+      {"status", [&] { item->SetStatus("s"); }, 1},
+      {"vertical offset", [&] { item->SetVertOffset(3); }, 1},
+      {"visible", [&] { item->SetVisible(false); }, 1},
+      {"width", [&] { item->SetWidth(90); }, 1},
+      {"sub-menu width", [&] { item->SetSubMenuWidth(90); }, 0},
+      {"image index", [&] { item->SetImageIndex(2); }, 0},
+      {"child inserted", [&] { Add(item, "Child"); }, 1},
+      {"child removed", [&] { item->RemoveItem(item->GetChildItem(0)); }, 2},
+      {"moved", [&] { Add(menu->Items(), "B")->SetIndex(0); }, 1 + 3},
+  };
+  for (const Change& change : changes) {
+    const int before = menu->changes;
+    change.apply();
+    EXPECT_EQ(menu->changes - before, change.notices) << change.what;
+  }
 }
 
 // A designed menu: its items are nested inside it, reading hooks them into the tree, and
