@@ -14,7 +14,9 @@
 #include "framework/controls/WebListBox.h"
 #include "framework/controls/WebListItems.h"
 #include "framework/controls/WebMemo.h"
+#include "framework/controls/WebMenuItem.h"
 #include "framework/controls/WebPanel.h"
+#include "framework/controls/WebPopupMenu.h"
 #include "framework/controls/WebRadioGroup.h"
 #include "platform/rtl/ClassRegistry.h"
 
@@ -23,7 +25,7 @@ namespace {
 
 // In registration order; base classes that only others derive from are not named.
 const auto& ControlClasses() {
-  static const std::array<const TClassInfo*, 16> classes{
+  static const std::array<const TClassInfo*, 18> classes{
       &TcxWebCustomControl::StaticClass(), &TcxWebLabel::StaticClass(),
       &TcxWebURLLabel::StaticClass(),      &TcxWebEdit::StaticClass(),
       &TcxWebMemo::StaticClass(),          &TcxWebListItem::StaticClass(),
@@ -31,6 +33,7 @@ const auto& ControlClasses() {
       &TcxWebButton::StaticClass(),        &TcxWebCheckBox::StaticClass(),
       &TcxWebRadioGroup::StaticClass(),    &TcxWebImage::StaticClass(),
       &TcxWebPanel::StaticClass(),         &TcxWebFileUpload::StaticClass(),
+      &TcxWebPopupMenu::StaticClass(),     &TcxWebMenuItem::StaticClass(),
       &TcxWebImageList::StaticClass(),     &TcxWebImageItem::StaticClass(),
   };
   return classes;

@@ -59,4 +59,40 @@ inline constexpr const char* kCheckBoxDefaultValue = "true";
 // What a panel's caption puts in place of a blank.
 inline constexpr const char* kPanelCaptionSpace = "&nbsp;&nbsp;";
 
+// Popup menus.
+inline constexpr const char* kUnableInsertWebComponent =
+    "Unable insert this WebComponent on this module";
+// The identifiers of a menu's parts in the page: the menu's name, then the item's name.
+inline constexpr const char* kMenuItemId = "%s_MenuItem_%s";
+inline constexpr const char* kMenuMainName = "Main";
+inline constexpr const char* kMenuLayerSuffix = "_Menu";
+inline constexpr const char* kMenuSelectedSuffix = "_Selected";
+inline constexpr const char* kMenuLinkSuffix = "_Link";
+inline constexpr const char* kMenuAnchorSuffix = "_Anchor";
+// The link areas of the menu items.
+inline constexpr const char* kMenuSelectScript = "SelectMenuItem('%s_MenuItem_%s'); return false;";
+inline constexpr const char* kMenuClickScript = "javascript:__doPostBack('%s', 'CLICK:%s')";
+inline constexpr const char* kMenuNoSelectScript = "return false;";
+inline constexpr const char* kMenuCaption = "&nbsp;%s";
+// The statements that build a menu's client object tree.
+inline constexpr const char* kMenuCreateLine = "var menu = CreateMainMenu();";
+inline constexpr const char* kMenuIdLine = "menu.id = \"%s\";";
+inline constexpr const char* kMenuHorizontalLine = "menu.horizontal = 0;";
+inline constexpr const char* kMenuWidthLine = "menu.width = %d;";
+inline constexpr const char* kMenuItemHeightLine = "menu.itemHeight = %d;";
+inline constexpr const char* kMenuAddItemLine = "menu = menu.AddItem('%s_MenuItem_%s');";
+inline constexpr const char* kMenuHrefLine = "menu.href = '%s';";
+inline constexpr const char* kMenuTargetLine = "menu.target = '%s';";
+inline constexpr const char* kMenuBorderWidthLine = "menu.borderWidth = %d;";
+inline constexpr const char* kMenuOffsetLine = "menu.offset.FromString('%d;-1');";
+inline constexpr const char* kMenuAltOffsetLine = "menu.altOffset.FromString('%d;-1');";
+inline constexpr const char* kMenuNoOffsetLine = "menu.offset.FromString('0;0');";
+inline constexpr const char* kMenuNoAltOffsetLine = "menu.altOffset.FromString('0;0');";
+inline constexpr const char* kMenuParentLine = "menu = menu.parent;";
+// The client events of a popup menu.
+inline constexpr const char* kMenuEventArguments = "(Sender, ItemName)";
+inline constexpr const char* kMenuScriptObject = "_Menu";
+// The class of the Netscape 4 highlighted layers of menu items.
+inline constexpr const char* kMenuSelectedClass = "clsSelectedItem";
+
 }  // namespace qs::msg::controls
