@@ -22,9 +22,7 @@ void TcxWebComponentRendererMeta::GetScriptFiles(TStrings& files) const {
 }
 
 TcxWebComponent& TcxWebComponentRenderer::Component() const {
-  auto* component = As<TcxWebComponent>(&TcxWebRenderer::Component());
-  if (component == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *component;
+  return ComponentAs<TcxWebComponent>();
 }
 
 void TcxWebComponentRenderer::WriteScripts() {

@@ -23,9 +23,7 @@ const TcxWebComponentRendererMeta& TcxCustomWebEditNS4Renderer::StaticClass() {
 }
 
 TcxCustomWebEdit& TcxCustomWebEditRenderer::Edit() const {
-  auto* edit = As<TcxCustomWebEdit>(&TcxWebRenderer::Component());
-  if (edit == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *edit;
+  return ComponentAs<TcxCustomWebEdit>();
 }
 
 void TcxCustomWebEditRenderer::WriteHTML() {

@@ -13,9 +13,7 @@ const TcxWebComponentRendererMeta& TcxCustomWebImageRenderer::StaticClass() {
 }
 
 TcxCustomWebImage& TcxCustomWebImageRenderer::Image() const {
-  auto* image = As<TcxCustomWebImage>(&TcxWebRenderer::Component());
-  if (image == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *image;
+  return ComponentAs<TcxCustomWebImage>();
 }
 
 void TcxCustomWebImageRenderer::WriteHTML() {

@@ -28,9 +28,7 @@ const TcxWebComponentRendererMeta& TcxWebURLLabelRenderer::StaticClass() {
 }
 
 TcxCustomWebLabel& TcxCustomWebLabelRenderer::Label() const {
-  auto* label = As<TcxCustomWebLabel>(&TcxWebRenderer::Component());
-  if (label == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *label;
+  return ComponentAs<TcxCustomWebLabel>();
 }
 
 void TcxCustomWebLabelRenderer::WriteHTML() {
@@ -71,22 +69,14 @@ void TcxCustomWebLabelRenderer::WriteCaption() {
 void TcxCustomWebLabelNS4Renderer::WriteHTML() {
   TcxHTMLTextBuilder& builder = HTMLTextBuilder();
   const TcxCustomWebLabel& label = Label();
-  builder.WriteBeginTag(TcxHTMLTagTable, true, true);
-  builder.WriteAttribute(aBorder, 0);
-  builder.WriteAttribute(aCellpadding, 0);
-  builder.WriteAttribute(aCellspacing, 0);
-  WriteID();
+  WriteBeginLayoutTable();
   WriteEventAttributes();
   WriteHint();
   WriteCustomAttributes();
   WriteCustomStyles();
   builder.WriteBeginTag(TcxHTMLTagTr, true, true);
   builder.WriteBeginTag(TcxHTMLTagTd, true, false);
-  WriteDefaultStyleClass();
-  builder.WriteAttribute(aAlign, HorzAlignmentText(whalLeft));
-  builder.WriteAttribute(aValign, "top");
-  builder.WriteAttribute(aHeight, label.Height());
-  builder.WriteAttribute(aWidth, label.Width());
+  WriteLayoutCellAttributes("top", label.Height());
   WriteCaption();
   builder.WriteEndTag(TcxHTMLTagTd, false, true);
   builder.WriteEndTag(TcxHTMLTagTr, true, true);
@@ -95,9 +85,7 @@ void TcxCustomWebLabelNS4Renderer::WriteHTML() {
 
 void TcxWebURLLabelRenderer::WriteHTML() {
   TcxHTMLTextBuilder& builder = HTMLTextBuilder();
-  auto* link = As<TcxWebURLLabel>(&Label());
-  if (link == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  TcxWebURLLabel& label = *link;
+  TcxWebURLLabel& label = ComponentAs<TcxWebURLLabel>();
   builder.WriteBeginTag(TcxHTMLTagDiv, true, true);
   WriteID();
   WriteAlignment();

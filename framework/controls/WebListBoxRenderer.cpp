@@ -21,9 +21,7 @@ const TcxWebComponentRendererMeta& TcxCustomWebListBoxNS4Renderer::StaticClass()
 }
 
 TcxCustomWebListBox& TcxCustomWebListBoxRenderer::ListBox() const {
-  auto* listBox = As<TcxCustomWebListBox>(&TcxWebRenderer::Component());
-  if (listBox == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *listBox;
+  return ComponentAs<TcxCustomWebListBox>();
 }
 
 void TcxCustomWebListBoxRenderer::WriteHTML() {

@@ -23,9 +23,7 @@ const TcxWebComponentRendererMeta& TcxCustomWebMemoNS4Renderer::StaticClass() {
 }
 
 TcxCustomWebMemo& TcxCustomWebMemoRenderer::Memo() const {
-  auto* memo = As<TcxCustomWebMemo>(&TcxWebRenderer::Component());
-  if (memo == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *memo;
+  return ComponentAs<TcxCustomWebMemo>();
 }
 
 void TcxCustomWebMemoRenderer::WriteHTML() {

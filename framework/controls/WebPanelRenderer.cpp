@@ -114,9 +114,7 @@ const TcxWebComponentRendererMeta& TcxWebPanelRenderer::StaticClass() {
 }
 
 TcxWebPanel& TcxWebPanelRenderer::Panel() const {
-  auto* panel = As<TcxWebPanel>(&TcxWebRenderer::Component());
-  if (panel == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *panel;
+  return ComponentAs<TcxWebPanel>();
 }
 
 void TcxWebPanelRenderer::WriteBeginHTML() {
