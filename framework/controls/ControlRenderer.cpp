@@ -7,7 +7,6 @@
 #include "framework/intf/WebPageModule.h"
 #include "framework/render/HTMLTextBuilder.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 

@@ -5,7 +5,6 @@
 #include "framework/controls/Messages.h"
 #include "framework/controls/WebCheckBox.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 

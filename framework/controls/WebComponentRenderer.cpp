@@ -6,7 +6,6 @@
 #include "framework/controls/WebComponent.h"
 #include "framework/controls/WebComponentEvents.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/StringList.h"
 
 namespace qs {

@@ -2,7 +2,6 @@
 
 #include "framework/controls/WebImage.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 

@@ -3,7 +3,6 @@
 #include "framework/controls/Messages.h"
 #include "framework/controls/WebMemo.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 #include "platform/web/HTTPEncoding.h"
 
 namespace qs {

@@ -11,7 +11,6 @@
 #include "framework/controls/WebPanel.h"
 #include "framework/render/Colors.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace qs {
