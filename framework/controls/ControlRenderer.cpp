@@ -7,7 +7,6 @@
 #include "framework/intf/WebPageModule.h"
 #include "framework/render/HTMLTextBuilder.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 
@@ -36,9 +35,7 @@ void WriteEntries(TStrings& entries, const char* format, Write write) {
 }  // namespace
 
 TcxWebControl& TcxWebControlRenderer::Control() const {
-  auto* control = As<TcxWebControl>(&TcxWebRenderer::Component());
-  if (control == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *control;
+  return ComponentAs<TcxWebControl>();
 }
 
 TcxWebPositioningType TcxWebControlRenderer::GetPositioningType() const {
@@ -109,6 +106,24 @@ void TcxWebControlRenderer::WriteTabIndex() {
 void TcxWebControlRenderer::WriteZIndex() {
   if (GetPositioningType() == cxptAbsolute)
     HTMLTextBuilder().WriteStyleAttribute(saZIndex, Control().ZIndex());
+}
+
+void TcxWebControlRenderer::WriteBeginLayoutTable() {
+  TcxHTMLTextBuilder& builder = HTMLTextBuilder();
+  builder.WriteBeginTag(TcxHTMLTagTable, true, true);
+  builder.WriteAttribute(aBorder, 0);
+  builder.WriteAttribute(aCellpadding, 0);
+  builder.WriteAttribute(aCellspacing, 0);
+  WriteID();
+}
+
+void TcxWebControlRenderer::WriteLayoutCellAttributes(std::string_view valign, int height) {
+  TcxHTMLTextBuilder& builder = HTMLTextBuilder();
+  WriteDefaultStyleClass();
+  builder.WriteAttribute(aAlign, "left");
+  builder.WriteAttribute(aValign, valign);
+  builder.WriteAttribute(aHeight, height);
+  builder.WriteAttribute(aWidth, Control().Width());
 }
 
 }  // namespace qs

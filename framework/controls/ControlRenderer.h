@@ -17,6 +17,8 @@
 //   }
 #pragma once
 
+#include <string_view>
+
 #include "framework/controls/WebComponentRenderer.h"
 #include "framework/render/Browsers.h"
 
@@ -61,6 +63,14 @@ class TcxWebControlRenderer : public TcxWebComponentRenderer {
   virtual void WriteTabIndex();
   // Under absolute positioning: z-index = ZIndex.
   virtual void WriteZIndex();
+
+ protected:
+  // Opens the table that lays the control out where the browser cannot position an element:
+  // <table border="0" cellpadding="0" cellspacing="0" id="Name".
+  void WriteBeginLayoutTable();
+  // The attributes of the layout table's cell that holds the content: the default style class,
+  // align left, the vertical alignment, the height given and the control's width.
+  void WriteLayoutCellAttributes(std::string_view valign, int height);
 };
 
 }  // namespace qs

@@ -4,6 +4,7 @@
 #include "framework/controls/WebComponentEvents.h"
 #include "framework/controls/WebComponentHelpers.h"
 #include "framework/render/ClientScripts.h"
+#include "platform/rtl/Format.h"
 
 namespace qs {
 
@@ -31,6 +32,18 @@ void TcxWebFormControl::RegisterEvents() {
 void TcxWebFormControl::RegisterScripts() {
   TcxWebControl::RegisterScripts();
   GetScriptsHelper().AddScript(TcxWebFocusedScript::StaticClass());
+}
+
+void TcxWebFormControl::AddPostBackEvent(TcxHTMLEvent event, const char* script) {
+  GetEventsHelper().AddEvent(event, etSingleLine,
+                             [this, script] { return Format(script, {Name()}); });
+}
+
+void TcxWebFormControl::RegisterDefaultActions(const char* action,
+                                               const std::function<void()>& run) {
+  TcxWebActionsHelper& actions = GetActionsHelper();
+  actions.RegisterAction("", [run](const TcxActionParameters&) { run(); });
+  actions.RegisterAction(action, [run](const TcxActionParameters&) { run(); });
 }
 
 const TcxWebComponentRendererMeta& TcxWebFormControlRenderer::StaticClass() {

@@ -16,6 +16,8 @@
 // TabStop besides the control properties.
 #pragma once
 
+#include <functional>
+
 #include "framework/controls/ControlRenderer.h"
 #include "framework/controls/WebControl.h"
 
@@ -30,6 +32,12 @@ class TcxWebFormControl : public TcxWebControl, public IcxWebTabControl {
   void RegisterEvents() override;
   // The inherited scripts, then TcxWebFocusedScript.
   void RegisterScripts() override;
+
+ protected:
+  // The handler that posts the page back on the client event: the script with the name in it.
+  void AddPostBackEvent(TcxHTMLEvent event, const char* script);
+  // The actions "" and the named one, both running the step.
+  void RegisterDefaultActions(const char* action, const std::function<void()>& run);
 };
 
 class TcxWebFormControlRenderer : public TcxWebControlRenderer {

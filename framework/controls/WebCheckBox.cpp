@@ -1,20 +1,15 @@
 #include "framework/controls/WebCheckBox.h"
 
-#include <algorithm>
-
 #include "framework/controls/Messages.h"
 #include "framework/controls/WebCheckBoxRenderer.h"
-#include "framework/controls/WebComponentEvents.h"
 #include "framework/controls/WebComponentHelpers.h"
 #include "framework/render/ClientScripts.h"
 #include "framework/render/TextMeasurement.h"
-#include "platform/rtl/Format.h"
 
 namespace qs {
 namespace {
 
-// The pixels a check box adds around its glyph, and between glyph and caption.
-constexpr int kGlyphMargin = 10;
+// The pixels between the glyph's margin and the caption.
 constexpr int kCaptionMargin = 2;
 
 }  // namespace
@@ -52,7 +47,7 @@ void TcxCustomWebCheckBox::Click() {
 }
 
 int TcxCustomWebCheckBox::GlyphHeight() const {
-  return std::max(CheckBoxWidth() + kGlyphMargin, lineHeight_);
+  return GlyphLineHeight(lineHeight_);
 }
 
 int TcxCustomWebCheckBox::GetMaxHeight() const {
@@ -64,7 +59,8 @@ int TcxCustomWebCheckBox::GetMinHeight() const {
 }
 
 int TcxCustomWebCheckBox::GetMinWidth() const {
-  return GetTextWidth(Caption(), GetFont()) + CheckBoxWidth() + kGlyphMargin + kCaptionMargin;
+  return GetTextWidth(Caption(), GetFont()) + CheckBoxWidth() + kCheckBoxGlyphMargin +
+         kCaptionMargin;
 }
 
 void TcxCustomWebCheckBox::StyleChanged(TcxWebStyleItem* item) {
@@ -80,10 +76,7 @@ void TcxCustomWebCheckBox::RegisterRenderers() {
 
 void TcxCustomWebCheckBox::RegisterEvents() {
   TcxWebFormControl::RegisterEvents();
-  if (!onClick_) return;
-  GetEventsHelper().AddEvent(eOnClick, etSingleLine, [this] {
-    return Format(msg::controls::kButtonClickScript, {Name()});
-  });
+  if (onClick_) AddPostBackEvent(eOnClick, msg::controls::kButtonClickScript);
 }
 
 void TcxCustomWebCheckBox::RegisterScripts() {
@@ -93,10 +86,7 @@ void TcxCustomWebCheckBox::RegisterScripts() {
 
 void TcxCustomWebCheckBox::RegisterActions() {
   TcxWebFormControl::RegisterActions();
-  TcxWebActionsHelper& actions = GetActionsHelper();
-  actions.RegisterAction("", [this](const TcxActionParameters&) { Click(); });
-  actions.RegisterAction(msg::controls::kClickAction,
-                         [this](const TcxActionParameters&) { Click(); });
+  RegisterDefaultActions(msg::controls::kClickAction, [this] { Click(); });
 }
 
 void TcxCustomWebCheckBox::RegisterValues() {

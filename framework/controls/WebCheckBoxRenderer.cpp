@@ -5,7 +5,6 @@
 #include "framework/controls/Messages.h"
 #include "framework/controls/WebCheckBox.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 
@@ -25,9 +24,7 @@ const TcxWebComponentRendererMeta& TcxCustomWebCheckBoxNS4Renderer::StaticClass(
 }
 
 TcxCustomWebCheckBox& TcxCustomWebCheckBoxRenderer::CheckBox() const {
-  auto* box = As<TcxCustomWebCheckBox>(&TcxWebRenderer::Component());
-  if (box == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *box;
+  return ComponentAs<TcxCustomWebCheckBox>();
 }
 
 void TcxCustomWebCheckBoxRenderer::WriteHTML() {
@@ -67,11 +64,7 @@ void TcxCustomWebCheckBoxRenderer::WriteChecked() {
 void TcxCustomWebCheckBoxNS4Renderer::WriteHTML() {
   TcxHTMLTextBuilder& builder = HTMLTextBuilder();
   const TcxCustomWebCheckBox& box = CheckBox();
-  builder.WriteBeginTag(TcxHTMLTagTable, true, true);
-  builder.WriteAttribute(aBorder, 0);
-  builder.WriteAttribute(aCellpadding, 0);
-  builder.WriteAttribute(aCellspacing, 0);
-  WriteID();
+  WriteBeginLayoutTable();
   WriteHint();
   WriteCustomAttributes();
   WriteCustomStyles();
@@ -88,11 +81,7 @@ void TcxCustomWebCheckBoxNS4Renderer::WriteHTML() {
   WriteTabIndex();
   builder.WriteEndTag(TcxHTMLTagTd, false, false);
   builder.WriteBeginTag(TcxHTMLTagTd, false, false);
-  WriteDefaultStyleClass();
-  builder.WriteAttribute(aAlign, "left");
-  builder.WriteAttribute(aValign, "center");
-  builder.WriteAttribute(aHeight, box.Height());
-  builder.WriteAttribute(aWidth, box.Width());
+  WriteLayoutCellAttributes("center", box.Height());
   builder.WriteText(msg::controls::kNoBreakSpace + box.Caption(), false, false);
   builder.WriteEndTag(TcxHTMLTagTd, false, true);
   builder.WriteEndTag(TcxHTMLTagTr, true, true);

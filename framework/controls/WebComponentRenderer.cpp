@@ -6,7 +6,6 @@
 #include "framework/controls/WebComponent.h"
 #include "framework/controls/WebComponentEvents.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/StringList.h"
 
 namespace qs {
@@ -22,9 +21,7 @@ void TcxWebComponentRendererMeta::GetScriptFiles(TStrings& files) const {
 }
 
 TcxWebComponent& TcxWebComponentRenderer::Component() const {
-  auto* component = As<TcxWebComponent>(&TcxWebRenderer::Component());
-  if (component == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *component;
+  return ComponentAs<TcxWebComponent>();
 }
 
 void TcxWebComponentRenderer::WriteScripts() {

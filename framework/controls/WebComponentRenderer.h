@@ -11,6 +11,7 @@
 
 #include "framework/render/Renderers.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
 
 namespace qs {
 
@@ -49,6 +50,16 @@ class TcxWebComponentRenderer : public TcxWebRenderer {
   virtual void WriteEventAttributes();
   // The events helper's generated handler functions.
   virtual void WriteEventProcedures();
+
+ protected:
+  // The rendered component as the class its renderer is for; raises EInvalidCast when it is
+  // not one.
+  template <class T>
+  T& ComponentAs() const {
+    auto* component = As<T>(&TcxWebRenderer::Component());
+    if (component == nullptr) throw EInvalidCast(msg::kInvalidCast);
+    return *component;
+  }
 };
 
 }  // namespace qs

@@ -2,7 +2,6 @@
 
 #include "framework/controls/WebCustomControl.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 
@@ -21,9 +20,7 @@ const TcxWebComponentRendererMeta& TcxWebCustomControlNS4Renderer::StaticClass()
 }
 
 TcxWebCustomControl& TcxWebCustomControlRenderer::CustomControl() const {
-  auto* control = As<TcxWebCustomControl>(&TcxWebRenderer::Component());
-  if (control == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *control;
+  return ComponentAs<TcxWebCustomControl>();
 }
 
 void TcxWebCustomControlRenderer::WriteHTML() {
@@ -46,22 +43,14 @@ void TcxWebCustomControlRenderer::WriteHTML() {
 void TcxWebCustomControlNS4Renderer::WriteHTML() {
   TcxHTMLTextBuilder& builder = HTMLTextBuilder();
   const TcxWebCustomControl& control = CustomControl();
-  builder.WriteBeginTag(TcxHTMLTagTable, true, true);
-  builder.WriteAttribute(aBorder, 0);
-  builder.WriteAttribute(aCellpadding, 0);
-  builder.WriteAttribute(aCellspacing, 0);
-  WriteID();
+  WriteBeginLayoutTable();
   WriteEventAttributes();
   WriteHint();
   WriteCustomAttributes();
   WriteCustomStyles();
   builder.WriteBeginTag(TcxHTMLTagTr, true, true);
   builder.WriteBeginTag(TcxHTMLTagTd, true, true);
-  WriteDefaultStyleClass();
-  builder.WriteAttribute(aAlign, "left");
-  builder.WriteAttribute(aValign, "top");
-  builder.WriteAttribute(aHeight, control.Height());
-  builder.WriteAttribute(aWidth, control.Width());
+  WriteLayoutCellAttributes("top", control.Height());
   builder.WriteText(control.Content()->Text(), true, false);
   builder.WriteEndTag(TcxHTMLTagTd, true, true);
   builder.WriteEndTag(TcxHTMLTagTr, true, true);

@@ -3,7 +3,6 @@
 #include "framework/controls/Messages.h"
 #include "framework/controls/WebEdit.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 #include "platform/web/HTTPEncoding.h"
 
 namespace qs {
@@ -23,9 +22,7 @@ const TcxWebComponentRendererMeta& TcxCustomWebEditNS4Renderer::StaticClass() {
 }
 
 TcxCustomWebEdit& TcxCustomWebEditRenderer::Edit() const {
-  auto* edit = As<TcxCustomWebEdit>(&TcxWebRenderer::Component());
-  if (edit == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *edit;
+  return ComponentAs<TcxCustomWebEdit>();
 }
 
 void TcxCustomWebEditRenderer::WriteHTML() {

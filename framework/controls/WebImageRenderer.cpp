@@ -2,7 +2,6 @@
 
 #include "framework/controls/WebImage.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 
@@ -13,9 +12,7 @@ const TcxWebComponentRendererMeta& TcxCustomWebImageRenderer::StaticClass() {
 }
 
 TcxCustomWebImage& TcxCustomWebImageRenderer::Image() const {
-  auto* image = As<TcxCustomWebImage>(&TcxWebRenderer::Component());
-  if (image == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *image;
+  return ComponentAs<TcxCustomWebImage>();
 }
 
 void TcxCustomWebImageRenderer::WriteHTML() {

@@ -3,7 +3,6 @@
 #include "framework/controls/Messages.h"
 #include "framework/controls/WebLabel.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace qs {
@@ -28,9 +27,7 @@ const TcxWebComponentRendererMeta& TcxWebURLLabelRenderer::StaticClass() {
 }
 
 TcxCustomWebLabel& TcxCustomWebLabelRenderer::Label() const {
-  auto* label = As<TcxCustomWebLabel>(&TcxWebRenderer::Component());
-  if (label == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *label;
+  return ComponentAs<TcxCustomWebLabel>();
 }
 
 void TcxCustomWebLabelRenderer::WriteHTML() {
@@ -71,22 +68,14 @@ void TcxCustomWebLabelRenderer::WriteCaption() {
 void TcxCustomWebLabelNS4Renderer::WriteHTML() {
   TcxHTMLTextBuilder& builder = HTMLTextBuilder();
   const TcxCustomWebLabel& label = Label();
-  builder.WriteBeginTag(TcxHTMLTagTable, true, true);
-  builder.WriteAttribute(aBorder, 0);
-  builder.WriteAttribute(aCellpadding, 0);
-  builder.WriteAttribute(aCellspacing, 0);
-  WriteID();
+  WriteBeginLayoutTable();
   WriteEventAttributes();
   WriteHint();
   WriteCustomAttributes();
   WriteCustomStyles();
   builder.WriteBeginTag(TcxHTMLTagTr, true, true);
   builder.WriteBeginTag(TcxHTMLTagTd, true, false);
-  WriteDefaultStyleClass();
-  builder.WriteAttribute(aAlign, HorzAlignmentText(whalLeft));
-  builder.WriteAttribute(aValign, "top");
-  builder.WriteAttribute(aHeight, label.Height());
-  builder.WriteAttribute(aWidth, label.Width());
+  WriteLayoutCellAttributes("top", label.Height());
   WriteCaption();
   builder.WriteEndTag(TcxHTMLTagTd, false, true);
   builder.WriteEndTag(TcxHTMLTagTr, true, true);
@@ -95,9 +84,7 @@ void TcxCustomWebLabelNS4Renderer::WriteHTML() {
 
 void TcxWebURLLabelRenderer::WriteHTML() {
   TcxHTMLTextBuilder& builder = HTMLTextBuilder();
-  auto* link = As<TcxWebURLLabel>(&Label());
-  if (link == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  TcxWebURLLabel& label = *link;
+  TcxWebURLLabel& label = ComponentAs<TcxWebURLLabel>();
   builder.WriteBeginTag(TcxHTMLTagDiv, true, true);
   WriteID();
   WriteAlignment();

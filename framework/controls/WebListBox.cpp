@@ -4,13 +4,11 @@
 #include <cstdint>
 
 #include "framework/controls/Messages.h"
-#include "framework/controls/WebComponentEvents.h"
 #include "framework/controls/WebComponentHelpers.h"
 #include "framework/controls/WebListBoxRenderer.h"
 #include "framework/intf/Rect.h"
 #include "framework/render/ClientScripts.h"
 #include "framework/render/TextMeasurement.h"
-#include "platform/rtl/Format.h"
 
 namespace qs {
 namespace {
@@ -133,9 +131,7 @@ void TcxCustomWebListBox::RegisterRenderers() {
 
 void TcxCustomWebListBox::RegisterEvents() {
   TcxWebFormControl::RegisterEvents();
-  if (!onChange_) return;
-  GetEventsHelper().AddEvent(eOnChange, etSingleLine,
-                             [this] { return Format(msg::controls::kListChangeScript, {Name()}); });
+  if (onChange_) AddPostBackEvent(eOnChange, msg::controls::kListChangeScript);
 }
 
 void TcxCustomWebListBox::RegisterScripts() {
@@ -145,10 +141,7 @@ void TcxCustomWebListBox::RegisterScripts() {
 
 void TcxCustomWebListBox::RegisterActions() {
   TcxWebFormControl::RegisterActions();
-  TcxWebActionsHelper& actions = GetActionsHelper();
-  actions.RegisterAction("", [this](const TcxActionParameters&) { Change(); });
-  actions.RegisterAction(msg::controls::kChangeAction,
-                         [this](const TcxActionParameters&) { Change(); });
+  RegisterDefaultActions(msg::controls::kChangeAction, [this] { Change(); });
 }
 
 void TcxCustomWebListBox::RegisterValues() {

@@ -2,7 +2,6 @@
 
 #include "framework/controls/WebListBox.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 
@@ -21,9 +20,7 @@ const TcxWebComponentRendererMeta& TcxCustomWebListBoxNS4Renderer::StaticClass()
 }
 
 TcxCustomWebListBox& TcxCustomWebListBoxRenderer::ListBox() const {
-  auto* listBox = As<TcxCustomWebListBox>(&TcxWebRenderer::Component());
-  if (listBox == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *listBox;
+  return ComponentAs<TcxCustomWebListBox>();
 }
 
 void TcxCustomWebListBoxRenderer::WriteHTML() {

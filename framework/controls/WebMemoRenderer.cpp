@@ -3,7 +3,6 @@
 #include "framework/controls/Messages.h"
 #include "framework/controls/WebMemo.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 #include "platform/web/HTTPEncoding.h"
 
 namespace qs {
@@ -23,9 +22,7 @@ const TcxWebComponentRendererMeta& TcxCustomWebMemoNS4Renderer::StaticClass() {
 }
 
 TcxCustomWebMemo& TcxCustomWebMemoRenderer::Memo() const {
-  auto* memo = As<TcxCustomWebMemo>(&TcxWebRenderer::Component());
-  if (memo == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *memo;
+  return ComponentAs<TcxCustomWebMemo>();
 }
 
 void TcxCustomWebMemoRenderer::WriteHTML() {

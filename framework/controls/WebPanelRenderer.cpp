@@ -11,7 +11,6 @@
 #include "framework/controls/WebPanel.h"
 #include "framework/render/Colors.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace qs {
@@ -114,9 +113,7 @@ const TcxWebComponentRendererMeta& TcxWebPanelRenderer::StaticClass() {
 }
 
 TcxWebPanel& TcxWebPanelRenderer::Panel() const {
-  auto* panel = As<TcxWebPanel>(&TcxWebRenderer::Component());
-  if (panel == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *panel;
+  return ComponentAs<TcxWebPanel>();
 }
 
 void TcxWebPanelRenderer::WriteBeginHTML() {

@@ -3,21 +3,13 @@
 #include <algorithm>
 
 #include "framework/controls/Messages.h"
-#include "framework/controls/WebComponentEvents.h"
 #include "framework/controls/WebComponentHelpers.h"
 #include "framework/controls/WebRadioGroupRenderer.h"
 #include "framework/render/ClientScripts.h"
 #include "framework/render/TextMeasurement.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Format.h"
 
 namespace qs {
-namespace {
-
-// The pixels an item adds around its glyph.
-constexpr int kGlyphMargin = 10;
-
-}  // namespace
 
 const TClassInfo& TcxCustomWebRadioGroup::StaticClass() {
   using C = TcxCustomWebRadioGroup;
@@ -48,7 +40,7 @@ void TcxCustomWebRadioGroup::SetItemIndex(int value) {
 }
 
 int TcxCustomWebRadioGroup::ItemHeight() const {
-  return std::max(CheckBoxWidth() + kGlyphMargin, lineHeight_);
+  return GlyphLineHeight(lineHeight_);
 }
 
 void TcxCustomWebRadioGroup::Click() {
@@ -76,10 +68,7 @@ void TcxCustomWebRadioGroup::RegisterRenderers() {
 
 void TcxCustomWebRadioGroup::RegisterEvents() {
   TcxWebFormControl::RegisterEvents();
-  if (!onClick_) return;
-  GetEventsHelper().AddEvent(eOnClick, etSingleLine, [this] {
-    return Format(msg::controls::kButtonClickScript, {Name()});
-  });
+  if (onClick_) AddPostBackEvent(eOnClick, msg::controls::kButtonClickScript);
 }
 
 void TcxCustomWebRadioGroup::RegisterScripts() {
@@ -89,10 +78,7 @@ void TcxCustomWebRadioGroup::RegisterScripts() {
 
 void TcxCustomWebRadioGroup::RegisterActions() {
   TcxWebFormControl::RegisterActions();
-  TcxWebActionsHelper& actions = GetActionsHelper();
-  actions.RegisterAction("", [this](const TcxActionParameters&) { Click(); });
-  actions.RegisterAction(msg::controls::kClickAction,
-                         [this](const TcxActionParameters&) { Click(); });
+  RegisterDefaultActions(msg::controls::kClickAction, [this] { Click(); });
 }
 
 void TcxCustomWebRadioGroup::RegisterValues() {

@@ -5,7 +5,6 @@
 #include "framework/controls/Messages.h"
 #include "framework/controls/WebRadioGroup.h"
 #include "framework/render/HTMLTextBuilder.h"
-#include "platform/rtl/Messages.h"
 
 namespace qs {
 
@@ -25,9 +24,7 @@ const TcxWebComponentRendererMeta& TcxCustomWebRadioGroupNS4Renderer::StaticClas
 }
 
 TcxCustomWebRadioGroup& TcxCustomWebRadioGroupRenderer::RadioGroup() const {
-  auto* group = As<TcxCustomWebRadioGroup>(&TcxWebRenderer::Component());
-  if (group == nullptr) throw EInvalidCast(msg::kInvalidCast);
-  return *group;
+  return ComponentAs<TcxCustomWebRadioGroup>();
 }
 
 void TcxCustomWebRadioGroupRenderer::WriteHTML() {
@@ -74,11 +71,7 @@ void TcxCustomWebRadioGroupNS4Renderer::WriteHTML() {
   TcxHTMLTextBuilder& builder = HTMLTextBuilder();
   const TcxCustomWebRadioGroup& group = RadioGroup();
   const TStrings& items = *group.Items();
-  builder.WriteBeginTag(TcxHTMLTagTable, true, true);
-  builder.WriteAttribute(aBorder, 0);
-  builder.WriteAttribute(aCellpadding, 0);
-  builder.WriteAttribute(aCellspacing, 0);
-  WriteID();
+  WriteBeginLayoutTable();
   WriteHint();
   WriteCustomAttributes();
   WriteCustomStyles();
@@ -96,11 +89,7 @@ void TcxCustomWebRadioGroupNS4Renderer::WriteHTML() {
     WriteTabIndex();
     builder.WriteEndTag(TcxHTMLTagTd, false, false);
     builder.WriteBeginTag(TcxHTMLTagTd, false, false);
-    WriteDefaultStyleClass();
-    builder.WriteAttribute(aAlign, "left");
-    builder.WriteAttribute(aValign, "center");
-    builder.WriteAttribute(aHeight, group.Height() / items.Count());
-    builder.WriteAttribute(aWidth, group.Width());
+    WriteLayoutCellAttributes("center", group.Height() / items.Count());
     builder.WriteText(msg::controls::kNoBreakSpace + items.Strings(i), false, false);
     builder.WriteEndTag(TcxHTMLTagTd, false, true);
     builder.WriteEndTag(TcxHTMLTagTr, true, true);

@@ -1,5 +1,6 @@
 #include "framework/render/TextMeasurement.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/render/Fonts.h"
@@ -46,6 +47,10 @@ int CheckBoxWidth() {
 
 int CheckBoxHeight() {
   return ScreenDevice().CheckBoxBitmapSize().cy / 3;
+}
+
+int GlyphLineHeight(int textHeight) {
+  return std::max(CheckBoxWidth() + kCheckBoxGlyphMargin, textHeight);
 }
 
 int GetFontSizeInPoints(const TcxWebFontSize& size) {

@@ -19,6 +19,11 @@ int ScreenPixelsPerInch();
 // The size of the system's check-box glyph, in pixels.
 int CheckBoxWidth();
 int CheckBoxHeight();
+// The pixels a check-box or radio glyph takes around itself on its line.
+inline constexpr int kCheckBoxGlyphMargin = 10;
+// The height of a line that starts with a check-box or radio glyph: the glyph with its margin,
+// or the text beside it when that is higher.
+int GlyphLineHeight(int textHeight);
 
 // The size in points: points, em, ex and percentages give the value itself.
 int GetFontSizeInPoints(const TcxWebFontSize& size);

@@ -7,7 +7,10 @@
 //   await page.goto(`${server.url}/`);
 //   assert.deepEqual(problems, []);
 //   assert.deepEqual(await server.stop(), { code: 0, signal: null }, server.output());
+//   testCleanStop(() => server);   // the suite's last test
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import { test } from 'node:test';
 
 export const FLAGS = [
   '--disable-gpu',
@@ -76,6 +79,17 @@ export function startServer(extension, settings = {}) {
     exit.then(({ code, signal }) =>
       reject(new Error(`isapi-httpd ended (${code ?? signal}) before listening:\n${output}`)),
     );
+  });
+}
+
+// The test that stops the server the getter gives: SIGTERM ends it with exit code 0 and no
+// sanitizer report. Declared last, it runs after the suite's other tests.
+export function testCleanStop(getServer) {
+  const name = 'the server stops on SIGTERM with exit code 0 and no sanitizer report';
+  test(name, TIMEOUT, async () => {
+    const server = getServer();
+    assert.deepEqual(await server.stop(), { code: 0, signal: null }, server.output());
+    assert.doesNotMatch(server.output(), /Sanitizer|runtime error/);
   });
 }
 

@@ -8,7 +8,14 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 
-import { FLAGS, PATIENCE_MS, TIMEOUT, startServer, watchProblems } from './browser-support.mjs';
+import {
+  FLAGS,
+  PATIENCE_MS,
+  TIMEOUT,
+  startServer,
+  testCleanStop,
+  watchProblems,
+} from './browser-support.mjs';
 
 const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
@@ -145,7 +152,4 @@ test('every control is drawn in its designed box, and posted values come back', 
   }
 });
 
-test('the server stops on SIGTERM with exit code 0 and no sanitizer report', TIMEOUT, async () => {
-  assert.deepEqual(await server.stop(), { code: 0, signal: null }, server.output());
-  assert.doesNotMatch(server.output(), /Sanitizer|runtime error/);
-});
+testCleanStop(() => server);

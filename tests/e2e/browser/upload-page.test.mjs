@@ -10,7 +10,14 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { FLAGS, PATIENCE_MS, TIMEOUT, startServer, watchProblems } from './browser-support.mjs';
+import {
+  FLAGS,
+  PATIENCE_MS,
+  TIMEOUT,
+  startServer,
+  testCleanStop,
+  watchProblems,
+} from './browser-support.mjs';
 
 const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
@@ -106,7 +113,4 @@ test('two files chosen in the browser are stored and their names shown', TIMEOUT
   }
 });
 
-test('the server stops on SIGTERM with exit code 0 and no sanitizer report', TIMEOUT, async () => {
-  assert.deepEqual(await server.stop(), { code: 0, signal: null }, server.output());
-  assert.doesNotMatch(server.output(), /Sanitizer|runtime error/);
-});
+testCleanStop(() => server);

@@ -4,28 +4,18 @@
 // tag creates lives on in the page state, for its visitor only; a button takes its glyph from
 // the design's image list.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <string>
 #include <string_view>
 
 #include "platform/web/HTTPEncoding.h"
-#include "tests/platform/httpd/ServerProcess.h"
+#include "tests/e2e/PageServerTest.h"
 #include "tests/platform/httpd/TestClient.h"
 
 namespace qs::test {
 namespace {
 
 constexpr std::string_view kPage = "/quillstead/Controls";
-
-// The text between the first `before` and the next `after`; "(missing)" without them.
-std::string Between(const std::string& text, std::string_view before, std::string_view after) {
-  const size_t start = text.find(before);
-  if (start == std::string::npos) return "(missing)";
-  const size_t from = start + before.size();
-  const size_t end = text.find(after, from);
-  return end == std::string::npos ? "(missing)" : text.substr(from, end - from);
-}
 
 // The attributes of the element that begins with `start` (up to its ">").
 std::string Element(const std::string& page, std::string_view start) {
@@ -41,18 +31,8 @@ bool Contains(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
 }
 
-class ControlPagesServerTest : public ::testing::Test {
+class ControlPagesServerTest : public PageServerTest {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new ServerProcess({"--workers", "1", "--client-files", ""});
-    port_ = server_->WaitUntilListening();
-  }
-  static void TearDownTestSuite() {
-    EXPECT_EQ(server_->Stop(SIGTERM), 0) << server_->Output();
-    delete server_;
-  }
-  void SetUp() override { ASSERT_NE(port_, 0) << server_->Output(); }
-
   static TestResponse Get() { return Fetch(port_, GetRequest(kPage)); }
 
   // Posts the page back with its state and the fields (name=value pairs, encoded here).
@@ -66,9 +46,6 @@ class ControlPagesServerTest : public ::testing::Test {
                             "Content-Length: " +
                             std::to_string(body.size()) + "\r\n\r\n" + body);
   }
-
-  static inline ServerProcess* server_ = nullptr;
-  static inline uint16_t port_ = 0;
 };
 
 TEST_F(ControlPagesServerTest, TheFirstAnswerShowsTheDesignOnAGridAndTheTagsEdit) {

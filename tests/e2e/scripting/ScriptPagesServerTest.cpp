@@ -3,7 +3,6 @@
 // request and the session, what they set on a component, and how a failing or endless script
 // is answered.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/PageServerTest.h"
 #include "tests/platform/httpd/ServerProcess.h"
 #include "tests/platform/httpd/TestClient.h"
 
@@ -32,15 +32,6 @@ const std::string kTableTail = "</table>\n</body>\n</html>\n";
 // One table row of the Table page.
 std::string Row(std::string_view first, std::string_view second) {
   return "<tr><td>" + std::string(first) + "</td><td>" + std::string(second) + "</td></tr>\n";
-}
-
-// The text between the first `before` and the next `after`; "(missing)" without them.
-std::string Between(const std::string& text, std::string_view before, std::string_view after) {
-  const size_t start = text.find(before);
-  if (start == std::string::npos) return "(missing)";
-  const size_t from = start + before.size();
-  const size_t end = text.find(after, from);
-  return end == std::string::npos ? "(missing)" : text.substr(from, end - from);
 }
 
 size_t Count(const std::string& text, std::string_view part) {
@@ -75,33 +66,11 @@ std::string SessionCookie(const TestResponse& response) {
   return header.substr(0, header.find(';'));
 }
 
-void ExpectCleanStop(ServerProcess& server) {
-  EXPECT_EQ(server.Stop(SIGTERM), 0) << server.Output();
-  const std::string output = server.Output();
-  EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
-  EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
-}
-
-// One extension worker: every request goes through the same module list, so whatever one
-// request left on a cached page module would show in the next.
-class ScriptPagesServerTest : public ::testing::Test {
+class ScriptPagesServerTest : public PageServerTest {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new ServerProcess({"--workers", "1", "--client-files", ""});
-    port_ = server_->WaitUntilListening();
-  }
-  static void TearDownTestSuite() {
-    ExpectCleanStop(*server_);
-    delete server_;
-  }
-  void SetUp() override { ASSERT_NE(port_, 0) << server_->Output(); }
-
   static TestResponse Get(std::string_view target, std::string_view headers = "") {
     return Fetch(port_, GetRequest(target, headers));
   }
-
-  static inline ServerProcess* server_ = nullptr;
-  static inline uint16_t port_ = 0;
 };
 
 TEST_F(ScriptPagesServerTest, TableListsTheQueryFieldsAndMakesTheAskedRowsEscaped) {

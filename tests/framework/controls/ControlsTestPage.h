@@ -104,6 +104,19 @@ class TTestLabel : public TcxWebControl {
   using TcxWebControl::TcxWebControl;
 };
 
+// The browsers whose renderers the tests compare.
+inline const TcxWebBrowserMeta* IE() {
+  return &TcxWebBrowserIE::StaticClass();
+}
+inline const TcxWebBrowserMeta* NS4() {
+  return &TcxWebBrowserNS4::StaticClass();
+}
+
+// True when the text holds the part.
+inline bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 // Registers the classes the reader creates.
 void RegisterTestControlClasses();
 

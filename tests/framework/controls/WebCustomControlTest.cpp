@@ -15,12 +15,12 @@ TEST(WebCustomControlTest, TheContentIsWrittenAsItIsInsideABlockThatHidesItsOver
   auto* block = page->Add<TcxWebCustomControl>("Notice");
   block->Content()->Add("<b>Closed</b>");
   block->Content()->Add("<i>on Sunday</i>");
-  EXPECT_EQ(RenderHTML(*block, &TcxWebBrowserIE::StaticClass()),
+  EXPECT_EQ(RenderHTML(*block, IE()),
             "<div id=\"Notice\" style=\"height:50; width:100; overflow:hidden; \">\r\n"
             "  <b>Closed</b>\r\n"
             "  <i>on Sunday</i>\r\n"
             "  </div>\r\n");
-  EXPECT_EQ(RenderHTML(*block, &TcxWebBrowserNS4::StaticClass()),
+  EXPECT_EQ(RenderHTML(*block, NS4()),
             "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" id=\"Notice\">\r\n"
             "  <tr>\r\n"
             "    <td align=\"left\" valign=\"top\" height=\"50\" width=\"100\">\r\n"

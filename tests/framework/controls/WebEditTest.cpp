@@ -19,19 +19,8 @@
 namespace qs::test {
 namespace {
 
-const TcxWebBrowserMeta* IE() {
-  return &TcxWebBrowserIE::StaticClass();
-}
-const TcxWebBrowserMeta* NS4() {
-  return &TcxWebBrowserNS4::StaticClass();
-}
-
 std::string Num(int value) {
   return std::to_string(value);
-}
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 class WebEditTest : public ::testing::Test {

@@ -18,7 +18,7 @@ class WebImageTest : public ::testing::Test {
     page->positioning = cxptFlow;
     image = page->Add<TcxWebImage>("Logo");
   }
-  std::string Render() { return RenderHTML(*image, &TcxWebBrowserIE::StaticClass()); }
+  std::string Render() { return RenderHTML(*image, IE()); }
   TComponentPtr<TTestPage> page = MakeOwnerless<TTestPage>();
   TcxWebImage* image;
 };

@@ -27,17 +27,6 @@
 namespace qs::test {
 namespace {
 
-const TcxWebBrowserMeta* IE() {
-  return &TcxWebBrowserIE::StaticClass();
-}
-const TcxWebBrowserMeta* NS4() {
-  return &TcxWebBrowserNS4::StaticClass();
-}
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 std::vector<bool> Selection(const TcxCustomWebListBox& list) {
   std::vector<bool> selected;
   for (int i = 0; i < list.Items()->Count(); ++i)

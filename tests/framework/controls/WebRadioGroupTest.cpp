@@ -49,7 +49,7 @@ TEST_F(WebRadioGroupTest, EveryItemIsARadioInputWithItsOwnIdFollowedByABreak) {
   const std::string size =
       "height:" + std::to_string(group->Height()) + "; width:" + std::to_string(group->Width());
   EXPECT_EQ(
-      RenderHTML(*group, &TcxWebBrowserIE::StaticClass()),
+      RenderHTML(*group, IE()),
       "<div nowrap onblur=\"__onElementBlur(event)\" onfocus=\"__onElementFocus(event)\" "
       "style=\"" +
           size +
@@ -65,7 +65,7 @@ TEST_F(WebRadioGroupTest, Netscape4GetsATableRowPerItem) {
   const std::string cell = "<td align=\"left\" valign=\"center\" height=\"" +
                            std::to_string(group->Height() / 2) + "\" width=\"100\">";
   EXPECT_EQ(
-      RenderHTML(*group, &TcxWebBrowserNS4::StaticClass()),
+      RenderHTML(*group, NS4()),
       "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" id=\"Size\">\r\n"
       "  <tr>\r\n"
       "    <td><input name=\"Size\" onblur=\"__onElementBlur(event)\" "
