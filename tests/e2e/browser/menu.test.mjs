@@ -1,104 +1,58 @@
-// The client menu files in Chromium on a popup menu page (menu-page.mjs): controls open the
-// menu where they stand and inside the window, items open their sub-menus beside their rows
-// and close their siblings', choices follow the link or post the page back, a disabled item
-// does nothing, the menu closes on Escape, on a press outside and when the pointer leaves it,
-// and without script it stays hidden unless a template shows its levels as plain links.
+// The client menu files in Chromium on the Menus page of the control pages, served by the real
+// isapi-httpd (menu-page.mjs says what the test expects of it): controls open the menu where
+// they stand and inside the window, items open their sub-menus beside their rows and close
+// their siblings', choices follow the link or post the page back and the item's OnClick shows
+// in the answer, a disabled item does nothing, the menu closes on Escape, on a press outside
+// and when the pointer leaves it, and without script the template shows its levels as links.
 //
-// Needs CHROMIUM as run.mjs sets it.
+// run.mjs starts this with CHROMIUM, QS_ISAPI_HTTPD, QS_CONTROLS_EXTENSION and QS_CLIENT_FILES.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import http from 'node:http';
 import { createRequire } from 'node:module';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { FLAGS, watchProblems } from './browser-support.mjs';
-import { MENU_PAGE as P, menuPage } from './menu-page.mjs';
+import { FLAGS, startServer, testCleanStop, watchProblems } from './browser-support.mjs';
+import { MENU_PAGE as P } from './menu-page.mjs';
 
 const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
 
-const clientDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..', 'client');
 const TIMEOUT = { timeout: 30_000 };
 const VIEWPORT = { width: 800, height: 600 };
-
-// What a template can add for browsers without script: every level shown in place as a list of
-// links.
-const PLAIN_LINKS =
-  '<noscript><style>div[id$="_Menu"] { position: static !important; ' +
-  'visibility: visible !important; }</style></noscript>';
-
-const CLIENT_FILES = {
-  '/Loomwork%20Framework/js/common.js': ['text/javascript', join('js', 'common.js')],
-  '/Loomwork%20Framework/js/menu.js': ['text/javascript', join('js', 'menu.js')],
-  '/Loomwork%20Framework/js/menuglobal.js': ['text/javascript', join('js', 'menuglobal.js')],
-  '/Loomwork%20Framework/Images/1x1.gif': ['image/gif', join('Images', '1x1.gif')],
-  '/Loomwork%20Framework/Images/mtoright.gif': ['image/gif', join('Images', 'mtoright.gif')],
-};
-
-function page(body) {
-  return `<html><head><link rel="icon" href="data:,"></head><body>${body}</body></html>`;
-}
-
-// The menu page, the client files, the URL item's target, and /posted, which answers a post
-// with the posted fields as JSON.
-function handle(req, res) {
-  const send = (type, body, status = 200) => {
-    res.writeHead(status, { 'Content-Type': type });
-    res.end(body);
-  };
-  if (req.method === 'POST' && req.url === '/posted') {
-    let body = '';
-    req.setEncoding('utf8');
-    req.on('data', (chunk) => (body += chunk));
-    req.on('end', () => {
-      const fields = JSON.stringify(Object.fromEntries(new URLSearchParams(body)));
-      send('text/html', page(`<pre id="posted">${fields.replace(/</g, '&lt;')}</pre>`));
-    });
-    return;
-  }
-  const file = CLIENT_FILES[req.url];
-  if (file) return send(file[0], readFileSync(join(clientDir, file[1])));
-  if (req.url === '/menu.html') return send('text/html', menuPage({ action: '/posted' }));
-  if (req.url === '/menu-links.html') {
-    return send('text/html', menuPage({ action: '/posted', head: PLAIN_LINKS }));
-  }
-  if (req.url === P.urlItem.path) return send('text/html', page('<p id="target">target</p>'));
-  send('text/plain', 'not found', 404);
-}
 
 let server;
 let baseURL;
 let browser;
 
 before(async () => {
-  server = http.createServer(handle);
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  baseURL = `http://127.0.0.1:${server.address().port}`;
+  for (const name of ['QS_ISAPI_HTTPD', 'QS_CONTROLS_EXTENSION', 'QS_CLIENT_FILES']) {
+    assert.ok(process.env[name], `${name} is not set (run the tests through run.mjs)`);
+  }
+  server = await startServer(process.env.QS_CONTROLS_EXTENSION);
+  baseURL = server.url;
   browser = await chromium.launch({ executablePath: process.env.CHROMIUM, headless: true, args: FLAGS });
 });
 
 after(async () => {
   await browser?.close();
-  await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+  await server?.kill();
 });
 
 // The menu page in a context of its own, with its problems and every request it makes.
-async function open({ path = '/menu.html', javaScriptEnabled = true } = {}) {
+async function open({ javaScriptEnabled = true } = {}) {
   const context = await browser.newContext({ viewport: VIEWPORT, javaScriptEnabled });
   const tab = await context.newPage();
   const problems = watchProblems(tab);
   const requests = [];
   tab.on('request', (request) => requests.push(`${request.method()} ${new URL(request.url()).pathname}`));
-  await tab.goto(`${baseURL}${path}`, { waitUntil: 'load' });
+  await tab.goto(`${baseURL}${P.path}`, { waitUntil: 'load' });
   return { tab, problems, requests, close: () => context.close() };
 }
 
-// The element's box in the window and whether it shows, or null when the page has no such id.
+// The element's box in the window and whether it shows, or null when the page has no such
+// element: an id, or a selector (starting with "#" or "[").
 function box(tab, id) {
   return tab.evaluate((id) => {
-    const element = document.getElementById(id);
+    const element = /^[#[]/.test(id) ? document.querySelector(id) : document.getElementById(id);
     if (!element) return null;
     const rect = element.getBoundingClientRect();
     const shown = getComputedStyle(element).visibility === 'visible';
@@ -118,7 +72,7 @@ async function point(tab, name) {
 }
 
 async function openFromButton(tab) {
-  await tab.hover(`#${P.opener}`);
+  await tab.hover(P.opener);
   assert.equal((await box(tab, P.main)).shown, true, 'hovering the button opens the menu');
 }
 
@@ -172,12 +126,13 @@ test('hovering the button opens the menu below it, items their sub-menus beside 
 test('with no room below the button the menu opens beside it, inside the window', TIMEOUT, async () => {
   const { tab, problems, close } = await open();
   try {
-    await tab.setViewportSize({ width: VIEWPORT.width, height: 80 });
+    // The button ends 33 pixels down and the menu is 43 high: no room below in 60.
+    await tab.setViewportSize({ width: VIEWPORT.width, height: 60 });
     await openFromButton(tab);
     const button = await box(tab, P.opener);
     const main = await box(tab, P.main);
     assert.equal(main.left, Math.round(button.right)); // the button may end within a pixel
-    assert.ok(main.top >= 0 && main.bottom <= 80, `the menu spans ${main.top} to ${main.bottom}`);
+    assert.ok(main.top >= 0 && main.bottom <= 60, `the menu spans ${main.top} to ${main.bottom}`);
     assert.deepEqual(problems, []);
   } finally {
     await close();
@@ -187,13 +142,13 @@ test('with no room below the button the menu opens beside it, inside the window'
 test('clicking the label at the right edge opens the menu in the window, sub-menus left', TIMEOUT, async () => {
   const { tab, problems, close } = await open();
   try {
-    await tab.hover(`#${P.clickOpener}`);
+    await tab.hover(P.clickOpener);
     assert.equal((await box(tab, P.main)).shown, false, 'the label opens on click only');
-    await tab.click(`#${P.clickOpener}`);
+    await tab.click(P.clickOpener);
     const label = await box(tab, P.clickOpener);
     const main = await box(tab, P.main);
     assert.equal(main.shown, true);
-    assert.equal(main.top, label.bottom);
+    assert.equal(main.top, Math.round(label.bottom)); // the label may end within a pixel
     assert.ok(main.right <= VIEWPORT.width, `the menu ends at ${main.right}, inside the window`);
 
     const [name, width] = P.subMenus[0];
@@ -205,7 +160,7 @@ test('clicking the label at the right edge opens the menu in the window, sub-men
     assert.deepEqual([layer.left, layer.right, layer.top], [row.left - width - 2, row.left, row.top - 1]);
 
     // A second click on the label leaves the menu as it is.
-    await tab.click(`#${P.clickOpener}`);
+    await tab.click(P.clickOpener);
     assert.deepEqual(await shown(tab, [P.main, P.layer(name)]), { [P.main]: true, [P.layer(name)]: true });
     assert.deepEqual(problems, []);
   } finally {
@@ -223,7 +178,7 @@ test('the URL item navigates to its link', TIMEOUT, async () => {
       tab.waitForURL(`${baseURL}${P.urlItem.path}`),
       tab.click(`#${P.link(P.urlItem.name)} a`),
     ]);
-    assert.equal(await tab.textContent('#target'), 'target');
+    assert.equal(await tab.locator('#ControlsTable').count(), 1, 'the control page is shown');
     assert.deepEqual(problems, []);
   } finally {
     await close();
@@ -241,18 +196,24 @@ test('the disabled item does nothing; the post-back item posts the menu and its 
       [P.selected(P.disabledItem.name)]: true,
       [P.layer(P.disabledItem.parent)]: true,
     });
-    assert.equal(tab.url(), `${baseURL}/menu.html`);
+    assert.equal(tab.url(), `${baseURL}${P.path}`);
 
     await point(tab, P.postBackItem.name);
-    await Promise.all([tab.waitForURL(`${baseURL}/posted`), tab.click(`#${P.link(P.postBackItem.name)} a`)]);
-    const posted = JSON.parse(await tab.textContent('#posted'));
-    assert.equal(posted.__FORMNAME, P.form);
-    assert.equal(posted.__TARGETNAME, P.postBackItem.target);
-    assert.equal(posted.__ACTIONNAME, P.postBackItem.action);
+    const [answer] = await Promise.all([
+      tab.waitForNavigation({ waitUntil: 'load' }),
+      tab.click(`#${P.link(P.postBackItem.name)} a`),
+    ]);
+    assert.equal(answer.request().method(), 'POST');
+    const posted = new URLSearchParams(answer.request().postData());
+    assert.equal(posted.get('__FORMNAME'), P.form);
+    assert.equal(posted.get('__TARGETNAME'), 'PopupMenu1');
+    assert.equal(posted.get('__ACTIONNAME'), `CLICK:${P.postBackItem.name}`);
+    // The item's OnClick ran on the server and says so in the answer.
+    assert.equal(await tab.textContent(P.result), P.postBackItem.result.replace(/ /g, '\u00a0'));
     // The page itself, its files, one post: the disabled click sent nothing.
     assert.deepEqual(
       requests.filter((r) => !r.startsWith('GET /Loomwork%20Framework/')),
-      ['GET /menu.html', 'POST /posted'],
+      [`GET /quillstead${P.path}`, `POST /quillstead${P.path}`],
     );
     assert.deepEqual(problems, []);
   } finally {
@@ -324,22 +285,19 @@ test('mtoright.gif is a 4 by 7 arrow pointing right, black on transparent', TIME
   }
 });
 
-test('without script the menu stays hidden; a plain-links rule makes its links work', TIMEOUT, async () => {
+// The page's template shows every level in place as links when script is off (a noscript
+// style rule): the URL item is a link that works.
+test('without script the template shows the menu as links, and the URL item works', TIMEOUT, async () => {
   const urlLink = `#${P.link(P.urlItem.name)} a`;
-  for (const [path, visible] of [
-    ['/menu.html', false],
-    ['/menu-links.html', true],
-  ]) {
-    const { tab, problems, close } = await open({ path, javaScriptEnabled: false });
-    try {
-      assert.equal(await tab.isVisible(urlLink), visible, path);
-      assert.equal(await tab.isVisible(`#${P.selected(P.urlItem.name)}`), false, path);
-      if (visible) {
-        await Promise.all([tab.waitForURL(`${baseURL}${P.urlItem.path}`), tab.click(urlLink)]);
-      }
-      assert.deepEqual(problems, []);
-    } finally {
-      await close();
-    }
+  const { tab, problems, close } = await open({ javaScriptEnabled: false });
+  try {
+    assert.equal(await tab.isVisible(urlLink), true);
+    assert.equal(await tab.isVisible(`#${P.selected(P.urlItem.name)}`), false);
+    await Promise.all([tab.waitForURL(`${baseURL}${P.urlItem.path}`), tab.click(urlLink)]);
+    assert.deepEqual(problems, []);
+  } finally {
+    await close();
   }
 });
+
+testCleanStop(() => server);

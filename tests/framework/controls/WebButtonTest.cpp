@@ -25,12 +25,6 @@ namespace {
 
 using namespace std::string_literals;
 
-const TcxWebBrowserMeta* IE() {
-  return &TcxWebBrowserIE::StaticClass();
-}
-const TcxWebBrowserMeta* NS4() {
-  return &TcxWebBrowserNS4::StaticClass();
-}
 const TcxWebBrowserMeta* NS6() {
   return &TcxWebBrowserNS6::StaticClass();
 }

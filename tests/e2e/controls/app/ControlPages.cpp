@@ -1,15 +1,29 @@
 #include "tests/e2e/controls/app/ControlPages.h"
 
 #include <memory>
+#include <string>
 
+#include "framework/controls/WebLabel.h"
 #include "framework/services/WebModuleFactories.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/web/WebRequestHandler.h"
 
 namespace qs {
 
-// Generated from the page's design.
+// Generated from the pages' designs.
 void RegisterControlPageForms();
+
+namespace {
+
+template <class Page>
+void AddPageFactory(TWebRequestHandler& handler) {
+  const std::string pageName = Page::StaticClass().ClassName().substr(1);
+  handler.AddWebModuleFactory(std::make_unique<TcxWebPageModuleFactory>(
+      Page::StaticClass(),
+      std::make_unique<TcxWebPageInfo>(pageName + ".html", "", "", "", true, false, ""), wcaCache));
+}
+
+}  // namespace
 
 const TClassInfo& TControls::StaticClass() {
   static const TClass<TControls> info("TControls", "ControlPages",
@@ -17,14 +31,27 @@ const TClassInfo& TControls::StaticClass() {
   return info;
 }
 
+const TClassInfo& TMenus::StaticClass() {
+  static const TClass<TMenus> info("TMenus", "ControlPages", &TcxWebPageModule::StaticClass(),
+                                   [](TPropertyTable<TMenus>& p) {
+                                     p.Field("Result", &TMenus::Result);
+                                     p.Method("OpenClick", &TMenus::OpenClick);
+                                   });
+  return info;
+}
+
+void TMenus::OpenClick(TObject*) {
+  Result->SetCaption("Open was chosen");
+}
+
 void InitializeControlPages() {
-  // Resources live as long as the process: the design is registered only once.
-  static const bool designRegistered = (RegisterControlPageForms(), true);
-  (void)designRegistered;
-  if (TWebRequestHandler* handler = WebRequestHandler())
-    handler->AddWebModuleFactory(std::make_unique<TcxWebPageModuleFactory>(
-        TControls::StaticClass(),
-        std::make_unique<TcxWebPageInfo>("Controls.html", "", "", "", true, false, ""), wcaCache));
+  // Resources live as long as the process: the designs are registered only once.
+  static const bool designsRegistered = (RegisterControlPageForms(), true);
+  (void)designsRegistered;
+  if (TWebRequestHandler* handler = WebRequestHandler()) {
+    AddPageFactory<TControls>(*handler);
+    AddPageFactory<TMenus>(*handler);
+  }
 }
 
 }  // namespace qs

@@ -1,11 +1,16 @@
-// The control page of the controls tests: a page module (design Controls.form, template
-// Controls.html beside the extension library) with every standard control laid out on a grid,
-// a panel holding a label, a push button whose glyph comes from an image list, and an edit that
-// the template's tag creates on a visitor's first request.
+// The pages of the controls tests, each a page module with its design (<Page>.form) and its
+// template (<Page>.html beside the extension library):
+//
+//   Controls  every standard control laid out on a grid, a panel holding a label, a push button
+//             whose glyph comes from an image list, and an edit that the template's tag creates
+//             on a visitor's first request
+//   Menus     a two-level popup menu opened by a button (on mouse-over) and a label (on click),
+//             with a disabled item, a separator, an item with a URL and one whose OnClick says so
+//             in the label Result
 //
 //   InitWeb();
 //   InitializeControls();
-//   InitializeControlPages();   // the design and the page-module factory for "Controls.html"
+//   InitializeControlPages();   // the designs and a page-module factory per page
 #pragma once
 
 #include "framework/pages/WebPageModule.h"
@@ -18,8 +23,22 @@ class TControls : public TcxWebPageModule {
   using TcxWebPageModule::TcxWebPageModule;
 };
 
-// Registers the design (once per process) and, when the platform's request handler exists, the
-// page-module factory of TControls (published, wcaCache).
+class TcxWebLabel;
+
+class TMenus : public TcxWebPageModule {
+  QS_CLASS(TMenus)
+ public:
+  using TcxWebPageModule::TcxWebPageModule;
+
+  // The designed label that says which item was chosen.
+  TcxWebLabel* Result = nullptr;
+
+  // OnClick of the menu item Open: Result says that Open was chosen.
+  void OpenClick(TObject* sender);
+};
+
+// Registers the designs (once per process) and, when the platform's request handler exists, a
+// page-module factory for each page (published, wcaCache).
 void InitializeControlPages();
 
 }  // namespace qs
