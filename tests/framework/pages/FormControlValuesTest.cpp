@@ -222,8 +222,7 @@ TEST_F(ProductionTest, APostedPasswordNeverReachesTheNextVisitorOfAKeptPage) {
   };
 
   ASSERT_EQ(Request("/PasswordPage").status, 200);
-  ASSERT_EQ(Request("/PasswordPage", "__FORMNAME=PasswordPage&Password1=alice-secret").status,
-            200);
+  ASSERT_EQ(Request("/PasswordPage", "__FORMNAME=PasswordPage&Password1=alice-secret").status, 200);
   ASSERT_EQ(Request("/PasswordPage").status, 200);
   ASSERT_EQ(activated.size(), 3u);
   EXPECT_EQ(activated[2], activated[0]) << "the next visitor's page is as the design made it";
