@@ -4,8 +4,8 @@
 //
 //   TcxWebMenuHelper& helper = menu->GetMenuHelper();
 //   helper.SetItemHeight(24);
-//   helper.WriteLayer(builder, helper.RootItem());   // <div id="PopupMenu1_MenuItem_Main_Menu" ...
-//   helper.WriteItemScript(builder, *file);           // menu = menu.AddItem('PopupMenu1_...');
+//   helper.WriteSubMenu(builder, helper.RootItem());  // <div id="PopupMenu1_MenuItem_Main_...
+//   helper.WriteItemScript(builder, *file);            // menu = menu.AddItem('PopupMenu1_...');
 #pragma once
 
 #include <memory>
@@ -87,10 +87,9 @@ class TcxWebMenuHelper {
   virtual void WriteItemOffset(TcxHTMLTextBuilder& builder, TcxWebMenuItem& item);
   virtual void WriteItemAltOffset(TcxHTMLTextBuilder& builder, TcxWebMenuItem& item);
 
+ private:
   // The hidden layer of the item's visible children (the top-level layer for the root item).
   void WriteLayer(TcxHTMLTextBuilder& builder, TcxWebMenuItem& item);
-
- private:
   // What the item's row and its highlighted copy look like (for no item: the top-level frame).
   TcxWebStyleItem* ItemStyle(const TcxWebMenuItem* item) const;
   TcxWebStyleItem* HoverStyle(const TcxWebMenuItem* item) const;

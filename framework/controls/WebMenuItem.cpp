@@ -118,6 +118,9 @@ int TcxWebMenuItem::IndexOfItem(const TcxWebMenuItem* item) const {
 
 void TcxWebMenuItem::InsertItem(int index, TcxWebMenuItem* item) {
   if (item == nullptr || item->parent_ != nullptr) return;
+  // An item placed below itself would close a loop that climbs and searches never leave.
+  for (const TcxWebMenuItem* above = this; above != nullptr; above = above->parent_)
+    if (above == item) return;
   if (!children_) children_ = std::make_unique<std::vector<TcxWebMenuItem*>>();
   // A position outside 0 .. count raises the list's index error.
   if (index != GetChildCount()) CheckListIndex(index, GetChildCount());

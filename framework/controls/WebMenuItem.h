@@ -89,7 +89,8 @@ class TcxWebMenuItem : public TComponent {
   TcxWebMenuItem* GetChildItem(int index) const;
   // The child's position, -1 when it is not a child.
   int IndexOfItem(const TcxWebMenuItem* item) const;
-  // Inserts the item at the index and becomes its parent; ignored when it has a parent.
+  // Inserts the item at the index and becomes its parent; ignored when it has a parent or is
+  // this item or one above it.
   void InsertItem(int index, TcxWebMenuItem* item);
   // Takes the child at the index out of the list; nothing for an index out of range.
   void DeleteItem(int index);

@@ -27,6 +27,15 @@ TComponent* PageModuleOwner(TComponent* owner) {
   return owner;
 }
 
+// Whether the page gives the item a link area that posts its click: the item is enabled, no
+// separator, and it and every item above it are visible.
+bool OffersClick(const TcxWebMenuItem& item) {
+  if (!item.Enabled() || item.Break() == mbBreak) return false;
+  for (const TcxWebMenuItem* at = &item; at != nullptr; at = at->Parent())
+    if (!at->Visible()) return false;
+  return true;
+}
+
 }  // namespace
 
 const TClassInfo& TcxWebPopupMenu::StaticClass() {
@@ -129,7 +138,9 @@ const TcxWebHelperMeta& TcxWebPopupMenu::GetEventsHelperClass() const {
 }
 
 void TcxWebPopupMenu::ItemClick(const TcxActionParameters& params) {
-  if (TcxWebMenuItem* item = helper_->RootItem().FindItem(params.ActionParam)) item->Click();
+  // The posted name is the visitor's: a disabled or hidden item's OnClick must stay out of reach.
+  TcxWebMenuItem* item = helper_->RootItem().FindItem(params.ActionParam);
+  if (item != nullptr && OffersClick(*item)) item->Click();
 }
 
 void TcxWebPopupMenu::GetChildren(const std::function<void(TComponent*)>& proc,

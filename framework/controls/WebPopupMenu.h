@@ -76,7 +76,7 @@ class TcxWebPopupMenu : public TcxWebComponent, public IcxWebMenu {
   void RegisterScripts() override;
   // TcxWebMenuEventsHelper.
   const TcxWebHelperMeta& GetEventsHelperClass() const override;
-  // Clicks the item the action parameter names, when there is one.
+  // Clicks the item the action parameter names, when there is one and the page offers its click.
   void ItemClick(const TcxActionParameters& params);
 
   // The top-level items are written inside the menu.

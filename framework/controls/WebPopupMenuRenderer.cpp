@@ -46,15 +46,9 @@ TcxWebPopupMenu& TcxWebPopupMenuRenderer::Menu() const {
 }
 
 void TcxWebPopupMenuRenderer::WriteBeforeForm() {
+  // The top level is the root item's sub-menu: its layer, then every deeper one.
   TcxWebMenuHelper& helper = Menu().GetMenuHelper();
-  TcxWebMenuItem& root = helper.RootItem();
-  if (root.VisibleCount() == 0) return;
-  TcxHTMLTextBuilder& builder = HTMLTextBuilder();
-  helper.WriteLayer(builder, root);
-  for (int i = 0; i < root.GetChildCount(); ++i) {
-    TcxWebMenuItem& item = *root.GetChildItem(i);
-    if (item.Visible()) helper.WriteSubMenu(builder, item);
-  }
+  helper.WriteSubMenu(HTMLTextBuilder(), helper.RootItem());
 }
 
 void TcxWebPopupMenuRenderer::WriteScripts() {

@@ -103,6 +103,28 @@ TEST_F(MenuItemTest, InsertDeleteAndRemoveKeepParentsAndOrder) {
   EXPECT_EQ(c->Parent(), nullptr);
 }
 
+// A loop in the tree would make every climb to the menu and every search endless.
+TEST_F(MenuItemTest, AnItemIsNeverPlacedBelowItself) {
+  TcxWebMenuItem* root = menu_->Items();
+  auto* file = Add(root, "File");
+  auto* open = Add(file, "Open");
+  auto* loose = page_->Create<TcxWebMenuItem>("Loose");
+
+  loose->InsertItem(0, loose);
+  EXPECT_EQ(loose->GetChildCount(), 0);
+  EXPECT_EQ(loose->Parent(), nullptr);
+  // The root item has no parent, yet it is above every item of its menu.
+  open->InsertItem(0, root);
+  EXPECT_EQ(open->GetChildCount(), 0);
+  EXPECT_EQ(root->Parent(), nullptr);
+  // Reading a design that names an item's own child as its parent.
+  file->SetParentComponent(open);
+  EXPECT_EQ(open->GetChildCount(), 0);
+  EXPECT_EQ(file->Parent(), nullptr);
+  EXPECT_EQ(open->GetPopupMenu(), nullptr);
+  EXPECT_EQ(root->FindItem("Open"), nullptr);
+}
+
 TEST_F(MenuItemTest, SetIndexClampsToTheParentsList) {
   TcxWebMenuItem* root = menu_->Items();
   Add(root, "A");

@@ -612,6 +612,41 @@ TEST_F(PopupMenuRenderTest, AnItemWithOnClickPostsBackAndOneWithAURLLinksToIt) {
   EXPECT_EQ(*(at + 3), "menu.width = 150;");
 }
 
+// A posted item name is outside input: it clicks only an item whose link area posts back.
+TEST_F(PopupMenuRenderTest, APostedClickReachesOnlyAnItemThePageOffersToClick) {
+  std::vector<std::string> clicks;
+  auto clickable = [&](TcxWebMenuItem* item) {
+    item->SetOnClick(TNotifyEvent([&clicks, item](TObject*) { clicks.push_back(item->Name()); }));
+    return item;
+  };
+  TcxWebMenuItem* file = Add(menu_->Items(), "File");
+  clickable(Add(file, "Open"));
+  clickable(Add(file, "Off"))->SetEnabled(false);
+  clickable(Add(file, "Gone"))->SetVisible(false);
+  TcxWebMenuItem* hidden = Add(menu_->Items(), "Hidden");
+  hidden->SetVisible(false);
+  clickable(Add(hidden, "Inner"));
+  TcxWebMenuItem* line = clickable(Add(menu_->Items(), "Line"));
+  line->SetBreak(mbBreak);
+  clickable(Add(line, "UnderLine"));
+
+  const struct {
+    const char* name;
+    bool clicked;
+  } cases[] = {{"open", true},   {"Off", false},  {"Gone", false},
+               {"Inner", false}, {"Line", false}, {"UnderLine", true}};
+  const std::string html = BeforeForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clicks.clear();
+    menu_->ItemClick(TcxActionParameters{c.name});
+    EXPECT_EQ(clicks.size(), c.clicked ? 1u : 0u);
+    // The page offers exactly these clicks.
+    const std::string name = menu_->Items()->FindItem(c.name)->Name();
+    EXPECT_EQ(Has(html, "'CLICK:" + name + "'"), c.clicked) << html;
+  }
+}
+
 TEST_F(PopupMenuRenderTest, ThePageIncludesTheMenuFilesAndGetsThePostBackAndInitScripts) {
   TcxHTMLTextBuilder builder(IE());
   TStringList files;

@@ -71,7 +71,7 @@ const TClassInfo& TMenuPage::StaticClass() {
 
 class MenuPageTest : public ProductionTest {
  protected:
-  MenuPageTest() {
+  explicit MenuPageTest(TcxWebModuleCacheMode cacheMode = wcaDestroy) {
     static std::once_flag once;
     std::call_once(once, [] {
       static const std::string design = ObjectTextToBinary(kMenuPageForm);
@@ -80,7 +80,7 @@ class MenuPageTest : public ProductionTest {
     Production().templates["MenuPages.html"] = "<loom:form id=\"MenuPage\"></loom:form>";
     WebRequestHandler()->AddWebModuleFactory(std::make_unique<TcxWebPageModuleFactory>(
         TMenuPage::StaticClass(),
-        std::make_unique<TcxWebPageInfo>("*.html", "", "", "", true, false, ""), wcaDestroy));
+        std::make_unique<TcxWebPageInfo>("*.html", "", "", "", true, false, ""), cacheMode));
     TMenuPage::renameOpen = false;
     TMenuPage::clicks.clear();
   }
@@ -161,6 +161,23 @@ TEST_F(MenuPageTest, TheItemsLiveInThePageState) {
   ASSERT_EQ(second.status, 200) << second.content;
   EXPECT_TRUE(Contains(second.content, "&nbsp;Opened</td>")) << second.content;
   EXPECT_EQ(TMenuPage::clicks, (std::vector<std::string>{"Open"}));
+}
+
+// Pages of this fixture are kept for the next request when nothing a request did stays in them.
+class KeptMenuPageTest : public MenuPageTest {
+ protected:
+  KeptMenuPageTest() : MenuPageTest(wcaCache) {}
+};
+
+TEST_F(KeptMenuPageTest, AnItemChangedByOneRequestDoesNotReachTheNextVisitor) {
+  TMenuPage::renameOpen = true;
+  ASSERT_TRUE(Contains(Request("/MenuPage").content, "&nbsp;Opened</td>"));
+  TMenuPage::renameOpen = false;
+  for (int visitor = 0; visitor < 2; ++visitor) {
+    const std::string page = Request("/MenuPage").content;
+    EXPECT_TRUE(Contains(page, "&nbsp;Open</td>")) << page;
+    EXPECT_FALSE(Contains(page, "Opened")) << page;
+  }
 }
 
 }  // namespace
