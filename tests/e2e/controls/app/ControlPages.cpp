@@ -1,29 +1,14 @@
 #include "tests/e2e/controls/app/ControlPages.h"
 
-#include <memory>
-#include <string>
-
 #include "framework/controls/WebLabel.h"
-#include "framework/services/WebModuleFactories.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/web/WebRequestHandler.h"
+#include "tests/e2e/TestPageFactory.h"
 
 namespace qs {
 
 // Generated from the pages' designs.
 void RegisterControlPageForms();
-
-namespace {
-
-template <class Page>
-void AddPageFactory(TWebRequestHandler& handler) {
-  const std::string pageName = Page::StaticClass().ClassName().substr(1);
-  handler.AddWebModuleFactory(std::make_unique<TcxWebPageModuleFactory>(
-      Page::StaticClass(),
-      std::make_unique<TcxWebPageInfo>(pageName + ".html", "", "", "", true, false, ""), wcaCache));
-}
-
-}  // namespace
 
 const TClassInfo& TControls::StaticClass() {
   static const TClass<TControls> info("TControls", "ControlPages",
@@ -49,8 +34,8 @@ void InitializeControlPages() {
   static const bool designsRegistered = (RegisterControlPageForms(), true);
   (void)designsRegistered;
   if (TWebRequestHandler* handler = WebRequestHandler()) {
-    AddPageFactory<TControls>(*handler);
-    AddPageFactory<TMenus>(*handler);
+    AddTestPageFactory<TControls>(*handler);
+    AddTestPageFactory<TMenus>(*handler);
   }
 }
 

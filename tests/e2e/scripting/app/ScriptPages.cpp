@@ -1,29 +1,14 @@
 #include "tests/e2e/scripting/app/ScriptPages.h"
 
-#include <memory>
-#include <string>
-
 #include "framework/controls/WebLabel.h"
-#include "framework/services/WebModuleFactories.h"
 #include "platform/rtl/PropertyTable.h"
 #include "platform/web/WebRequestHandler.h"
+#include "tests/e2e/TestPageFactory.h"
 
 namespace qs {
 
 // Generated from the pages' designs.
 void RegisterScriptPageForms();
-
-namespace {
-
-template <class Page>
-void AddPageFactory(TWebRequestHandler& handler) {
-  const std::string pageName = Page::StaticClass().ClassName().substr(1);
-  handler.AddWebModuleFactory(std::make_unique<TcxWebPageModuleFactory>(
-      Page::StaticClass(),
-      std::make_unique<TcxWebPageInfo>(pageName + ".html", "", "", "", true, false, ""), wcaCache));
-}
-
-}  // namespace
 
 const TClassInfo& TTable::StaticClass() {
   static const TClass<TTable> info("TTable", "ScriptPages", &TcxWebPageModule::StaticClass());
@@ -75,14 +60,14 @@ void InitializeScriptPages() {
   static const bool designsRegistered = (RegisterScriptPageForms(), true);
   (void)designsRegistered;
   if (TWebRequestHandler* handler = WebRequestHandler()) {
-    AddPageFactory<TTable>(*handler);
-    AddPageFactory<TVBTable>(*handler);
-    AddPageFactory<TVBSyntaxError>(*handler);
-    AddPageFactory<TVBRuntimeError>(*handler);
-    AddPageFactory<TCounter>(*handler);
-    AddPageFactory<TCaption>(*handler);
-    AddPageFactory<TLoop>(*handler);
-    AddPageFactory<TScriptError>(*handler);
+    AddTestPageFactory<TTable>(*handler);
+    AddTestPageFactory<TVBTable>(*handler);
+    AddTestPageFactory<TVBSyntaxError>(*handler);
+    AddTestPageFactory<TVBRuntimeError>(*handler);
+    AddTestPageFactory<TCounter>(*handler);
+    AddTestPageFactory<TCaption>(*handler);
+    AddTestPageFactory<TLoop>(*handler);
+    AddTestPageFactory<TScriptError>(*handler);
   }
 }
 
