@@ -182,6 +182,9 @@ class HttpServer::Core {
   void Stop();
   uint16_t Port() const { return port_; }
   std::string URL() const {
+    if (!settings_.unixSocket.empty()) {
+      return "unix:" + settings_.unixSocket.string() + ":" + settings_.scriptName;
+    }
     return "http://" + HostAndPort(settings_.host, port_) + settings_.scriptName;
   }
 
@@ -364,8 +367,9 @@ void HttpServer::Core::Start() {
   if (!settings_.clientFilesDirectory.empty() && !clientFiles_.Available()) {
     WriteLogLine(Format(msg::httpd::kHttpNoClientFiles, {settings_.clientFilesDirectory.string()}));
   }
-  UniqueFd listener = ListenOn(settings_.host, settings_.port);
-  port_ = BoundPort(listener.Get());
+  UniqueFd listener = settings_.unixSocket.empty() ? ListenOn(settings_.host, settings_.port)
+                                                   : ListenOnUnixSocket(settings_.unixSocket);
+  port_ = settings_.unixSocket.empty() ? BoundPort(listener.Get()) : 0;
   unsigned maxConnections = settings_.maxConnections;
   if (maxConnections > 0) {
     FileLimitFit fit = FitConnectionsToFileLimit(maxConnections);
@@ -430,6 +434,10 @@ void HttpServer::Core::Stop() {
   if (daemons_.empty()) return;
   const Clock::time_point deadline = Clock::now() + settings_.shutdownGrace;
   acceptor_->Close();  // first, so that nothing new comes in while the rest ends
+  if (!settings_.unixSocket.empty()) {
+    std::error_code ignored;  // a file already gone is fine
+    std::filesystem::remove(settings_.unixSocket, ignored);
+  }
   BeginStopping();
   // The end of the grace is kept for the 503 answers to exchanges a handler left unanswered.
   const auto answerTime = std::min<Clock::duration>(settings_.shutdownGrace / 10, kAnswerTime);
