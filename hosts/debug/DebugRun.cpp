@@ -60,8 +60,8 @@ bool IsDebuggerActiveAtStartup() {
 }
 
 std::string GetDebuggerURL(const std::string& className) {
-  std::string url = "http://127.0.0.1:" + IntToStr(GetDebuggerPort()) + "/" +
-                    ApplicationTitle() + "." + className;
+  std::string url = "http://127.0.0.1:" + IntToStr(GetDebuggerPort()) + "/" + ApplicationTitle() +
+                    "." + className;
   if (url.back() != '/') url += '/';
   return url;
 }

@@ -62,10 +62,9 @@ std::filesystem::path ConfigurationDirectory() {
 
 std::filesystem::path RuntimeDirectory() {
   std::filesystem::path base = EnvironmentPath("XDG_RUNTIME_DIR");
-  std::filesystem::path directory = base.empty()
-                                        ? std::filesystem::path("/tmp/quillstead-" +
-                                                                std::to_string(::getuid()))
-                                        : base / "quillstead";
+  std::filesystem::path directory =
+      base.empty() ? std::filesystem::path("/tmp/quillstead-" + std::to_string(::getuid()))
+                   : base / "quillstead";
   if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
     throw EOSError(
         Format(msg::debughost::kCannotMakeDirectory, {directory.string(), SystemErrorText(errno)}));

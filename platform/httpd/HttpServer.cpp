@@ -181,6 +181,7 @@ class HttpServer::Core {
   void Start();
   void Stop();
   uint16_t Port() const { return port_; }
+  bool OnUnixSocket() const { return !settings_.unixSocket.empty(); }
   std::string URL() const {
     if (!settings_.unixSocket.empty()) {
       return "unix:" + settings_.unixSocket.string() + ":" + settings_.scriptName;
@@ -333,11 +334,22 @@ void OnCompleted(void* cls, MHD_Connection*, void** context, MHD_RequestTerminat
   if (state) static_cast<HttpServer::Core*>(cls)->Completed(state, code);
 }
 
-void OnLibraryMessage(void*, const char* format, va_list args) {
+// The library sets TCP options on every connection, a Unix domain socket's too, and reports
+// each refusal and the buffering it then cannot control; on such a socket neither matters.
+bool IsTcpOptionMessage(std::string_view line) {
+  return line.find("TCP_NODELAY") != std::string_view::npos ||
+         line.find("TCP_CORK") != std::string_view::npos ||
+         line.find("push the data from buffers") != std::string_view::npos;
+}
+
+void OnLibraryMessage(void* cls, const char* format, va_list args) {
   char text[512];
   std::vsnprintf(text, sizeof text, format, args);
   std::string_view line = text;
   while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (static_cast<const HttpServer::Core*>(cls)->OnUnixSocket() && IsTcpOptionMessage(line)) {
+    return;
+  }
   WriteLogLine(Format(msg::httpd::kHttpLibraryMessage, {line}));
 }
 

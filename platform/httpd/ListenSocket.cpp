@@ -48,7 +48,8 @@ UniqueFd ListenOn(const std::string& host, uint16_t port) {
 UniqueFd ListenOnUnixSocket(const std::filesystem::path& path) {
   const std::string name = path.string();
   auto refuse = [&](int error) {
-    return EHttpServerError(Format(msg::httpd::kHttpCannotListenUnix, {name, SystemErrorText(error)}));
+    return EHttpServerError(
+        Format(msg::httpd::kHttpCannotListenUnix, {name, SystemErrorText(error)}));
   };
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -60,7 +61,8 @@ UniqueFd ListenOnUnixSocket(const std::filesystem::path& path) {
     if (!S_ISSOCK(existing.st_mode)) throw refuse(EEXIST);
     // Another server still answering there keeps its socket.
     UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (probe && ::connect(probe.Get(), socketAddress, sizeof address) == 0) throw refuse(EADDRINUSE);
+    if (probe && ::connect(probe.Get(), socketAddress, sizeof address) == 0)
+      throw refuse(EADDRINUSE);
     ::unlink(name.c_str());
   }
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
