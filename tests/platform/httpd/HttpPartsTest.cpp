@@ -1,13 +1,19 @@
 // The HTTP front's parts on their own: request targets, status and header texts, bodies and
 // the client files directory.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/httpd/ClientFiles.h"
+#include "platform/httpd/HttpErrors.h"
 #include "platform/httpd/IsapiHeaders.h"
+#include "platform/httpd/ListenSocket.h"
 #include "platform/httpd/RequestBody.h"
 #include "platform/httpd/URLPaths.h"
 #include "platform/rtl/Exceptions.h"
@@ -169,6 +175,37 @@ TEST_F(ClientFilesTest, OpensOnlyRegularFilesInside) {
   }
   EXPECT_FALSE(ClientFiles(root_ / "none").Available());
   EXPECT_FALSE(ClientFiles("").Open("js/menu.js"));
+}
+
+using UnixSocketTest = ScratchDirectory;
+
+// A socket file a killed server left behind is taken over; one a server still listens on, and
+// a file of another kind, are not.
+TEST_F(UnixSocketTest, ReplacesOnlyASocketNobodyListensOn) {
+  const fs::path path = root_ / "app.sock";
+  {
+    UniqueFd first = ListenOnUnixSocket(path);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_THROW(ListenOnUnixSocket(path), EHttpServerError);
+  }
+  ASSERT_TRUE(fs::exists(path));  // closed, not removed: as after a kill
+  UniqueFd second = ListenOnUnixSocket(path);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  UniqueFd client(::socket(AF_UNIX, SOCK_STREAM, 0));
+  EXPECT_EQ(::connect(client.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  const fs::path plain = root_ / "plain";
+  std::ofstream(plain) << "data";
+  EXPECT_THROW(ListenOnUnixSocket(plain), EHttpServerError);
+  std::ifstream kept(plain);
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "data");
 }
 
 TEST(ClientFileTypes, ByExtension) {
