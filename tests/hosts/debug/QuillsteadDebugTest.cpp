@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,9 +81,13 @@ class DebugProcess {
     }
     return exitCode_;
   }
+  // SIGTERM, then the exit code; a sanitizer's report fails the test.
   int Stop() {
     ::kill(pid_, SIGTERM);
-    return Wait();
+    const int code = Wait();
+    EXPECT_EQ(Output().find("Sanitizer"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("runtime error"), std::string::npos) << Output();
+    return code;
   }
   std::string Output() const {
     std::ifstream in(log_);
@@ -164,8 +167,12 @@ TEST_F(QuillsteadDebugTest, AStartByHandRegistersServesAndOpensThePageOnTheDebug
 // The two builds' pages differ only in their script name and in the state's signature, made
 // with a key of each process.
 std::string Comparable(std::string page, const std::string& scriptName) {
-  static const std::regex signature(R"((name="__FORMSTATE" type="hidden" value="[^".]*)\.[^"]*)");
-  page = std::regex_replace(page, signature, "$1");
+  const std::string state = "name=\"__FORMSTATE\" type=\"hidden\" value=\"";
+  if (size_t at = page.find(state); at != std::string::npos) {
+    const size_t end = page.find('"', at + state.size());
+    const size_t dot = page.find('.', at + state.size());
+    if (dot < end) page.erase(dot, end - dot);
+  }
   for (size_t at; (at = page.find(scriptName)) != std::string::npos;) {
     page.replace(at, scriptName.size(), "<script>");
   }
