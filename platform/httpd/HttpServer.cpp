@@ -581,6 +581,16 @@ MHD_Result HttpServer::Core::ReadHeader(RequestState& state, const char* method,
   request.query = parts.query;
   MHD_get_connection_values_n(state.connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
   request.remoteAddress = state.remoteAddress;
+  // A Unix domain socket only its owner reaches (ListenOnUnixSocket makes it 0600) has a
+  // forwarding server of ours in front, which names the client as the last address.
+  const std::string* forwarded = OnUnixSocket() ? request.Header("X-Forwarded-For") : nullptr;
+  if (forwarded) {
+    std::string_view client = *forwarded;
+    client.remove_prefix(std::min(client.size(), client.rfind(',') + 1));
+    while (!client.empty() && client.front() == ' ') client.remove_prefix(1);
+    while (!client.empty() && client.back() == ' ') client.remove_suffix(1);
+    if (!client.empty()) request.remoteAddress = client;
+  }
   request.remotePort = state.remotePort;
   request.serverHost = settings_.host;
   request.serverPort = port_;
