@@ -5,23 +5,12 @@
 // bracket every call.
 #include <exception>
 
-#include "framework/controls/ControlsUnit.h"
-#include "framework/pages/StateSignature.h"
-#include "framework/render/RenderUnit.h"
-#include "framework/scripting/ScriptingUnit.h"
-#include "framework/services/ServicesUnit.h"
 #include "hosts/extension/ApplicationUnits.h"
+#include "hosts/extension/HostUnits.h"
 #include "hosts/extension/Messages.h"
-#include "platform/isapi/IsapiApp.h"
-#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/ExceptionDescription.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/OperatorLog.h"
-#include "platform/script/ScriptEngine.h"
-#include "platform/script/jscript/JScriptEngine.h"
-#include "platform/script/vbscript/VBScriptEngine.h"
-#include "platform/web/WebInit.h"
 
 namespace qs {
 namespace {
@@ -39,57 +28,24 @@ struct StaticsWatch {
   ~StaticsWatch() { StaticsDestroyed() = true; }
 };
 
-// The application object goes first, with the pooled modules, while the session store they
-// may still reach exists; then the units in the reverse order of their initialisation.
-void FinalizeUnits() noexcept {
-  FinalizeISAPI();
-  FinalizeScripting();
-  FinalizeControls();
-  FinalizeServices();
-  FinalizeRender();
-  FinalizeVBScript();
-  FinalizeJScript();
-  FinalizeWeb();
-}
-
-// The settings the library reads, checked at its load: a bad one stops the load with its name
-// on the log, where it would otherwise fail every request later.
-void CheckSettings() {
-  // Drive c, where uploads are stored, is the storage directory.
-  try {
-    ConfigureStorageDirectory(StorageDirectorySetting());
-  } catch (const EFCreateError& e) {
-    throw EFCreateError(Format(msg::extension::kStorageUnusable, {e.Message()}));
-  }
-  ConfigureDurability(DurabilitySetting());
-  ConfigureScriptTimeoutFromEnvironment();
-  TcxStateSignature::Process();
-}
-
 __attribute__((constructor)) void AttachProcess() {
   static StaticsWatch watch;
   try {
-    CheckSettings();
-    InitWeb();
-    InitISAPI();
-    InitJScript();
-    InitVBScript();
-    InitializeRender();
-    InitializeServices();
-    InitializeControls();
-    InitializeScripting();
+    CheckHostSettings();
+    InitializePlatformUnits();
+    InitializeFrameworkUnits();
     InitializeApplicationUnits();
   } catch (...) {
     // Without the application object GetExtensionVersion refuses the load.
     TExceptionDescription description = DescribeException(std::current_exception());
     WriteLogLine(
         Format(msg::extension::kStartFailed, {description.ClassName, description.Message}));
-    FinalizeUnits();
+    FinalizeHostUnits();
   }
 }
 
 __attribute__((destructor)) void DetachProcess() {
-  if (!StaticsDestroyed()) FinalizeUnits();
+  if (!StaticsDestroyed()) FinalizeHostUnits();
 }
 
 }  // namespace

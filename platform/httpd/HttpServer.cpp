@@ -181,7 +181,11 @@ class HttpServer::Core {
   void Start();
   void Stop();
   uint16_t Port() const { return port_; }
+  bool OnUnixSocket() const { return !settings_.unixSocket.empty(); }
   std::string URL() const {
+    if (!settings_.unixSocket.empty()) {
+      return "unix:" + settings_.unixSocket.string() + ":" + settings_.scriptName;
+    }
     return "http://" + HostAndPort(settings_.host, port_) + settings_.scriptName;
   }
 
@@ -330,11 +334,22 @@ void OnCompleted(void* cls, MHD_Connection*, void** context, MHD_RequestTerminat
   if (state) static_cast<HttpServer::Core*>(cls)->Completed(state, code);
 }
 
-void OnLibraryMessage(void*, const char* format, va_list args) {
+// The library sets TCP options on every connection, a Unix domain socket's too, and reports
+// each refusal and the buffering it then cannot control; on such a socket neither matters.
+bool IsTcpOptionMessage(std::string_view line) {
+  return line.find("TCP_NODELAY") != std::string_view::npos ||
+         line.find("TCP_CORK") != std::string_view::npos ||
+         line.find("push the data from buffers") != std::string_view::npos;
+}
+
+void OnLibraryMessage(void* cls, const char* format, va_list args) {
   char text[512];
   std::vsnprintf(text, sizeof text, format, args);
   std::string_view line = text;
   while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (static_cast<const HttpServer::Core*>(cls)->OnUnixSocket() && IsTcpOptionMessage(line)) {
+    return;
+  }
   WriteLogLine(Format(msg::httpd::kHttpLibraryMessage, {line}));
 }
 
@@ -364,8 +379,9 @@ void HttpServer::Core::Start() {
   if (!settings_.clientFilesDirectory.empty() && !clientFiles_.Available()) {
     WriteLogLine(Format(msg::httpd::kHttpNoClientFiles, {settings_.clientFilesDirectory.string()}));
   }
-  UniqueFd listener = ListenOn(settings_.host, settings_.port);
-  port_ = BoundPort(listener.Get());
+  UniqueFd listener = settings_.unixSocket.empty() ? ListenOn(settings_.host, settings_.port)
+                                                   : ListenOnUnixSocket(settings_.unixSocket);
+  port_ = settings_.unixSocket.empty() ? BoundPort(listener.Get()) : 0;
   unsigned maxConnections = settings_.maxConnections;
   if (maxConnections > 0) {
     FileLimitFit fit = FitConnectionsToFileLimit(maxConnections);
@@ -430,6 +446,10 @@ void HttpServer::Core::Stop() {
   if (daemons_.empty()) return;
   const Clock::time_point deadline = Clock::now() + settings_.shutdownGrace;
   acceptor_->Close();  // first, so that nothing new comes in while the rest ends
+  if (!settings_.unixSocket.empty()) {
+    std::error_code ignored;  // a file already gone is fine
+    std::filesystem::remove(settings_.unixSocket, ignored);
+  }
   BeginStopping();
   // The end of the grace is kept for the 503 answers to exchanges a handler left unanswered.
   const auto answerTime = std::min<Clock::duration>(settings_.shutdownGrace / 10, kAnswerTime);
@@ -561,6 +581,16 @@ MHD_Result HttpServer::Core::ReadHeader(RequestState& state, const char* method,
   request.query = parts.query;
   MHD_get_connection_values_n(state.connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
   request.remoteAddress = state.remoteAddress;
+  // A Unix domain socket only its owner reaches (ListenOnUnixSocket makes it 0600) has a
+  // forwarding server of ours in front, which names the client as the last address.
+  const std::string* forwarded = OnUnixSocket() ? request.Header("X-Forwarded-For") : nullptr;
+  if (forwarded) {
+    std::string_view client = *forwarded;
+    client.remove_prefix(std::min(client.size(), client.rfind(',') + 1));
+    while (!client.empty() && client.front() == ' ') client.remove_prefix(1);
+    while (!client.empty() && client.back() == ' ') client.remove_suffix(1);
+    if (!client.empty()) request.remoteAddress = client;
+  }
   request.remotePort = state.remotePort;
   request.serverHost = settings_.host;
   request.serverPort = port_;

@@ -48,16 +48,18 @@ class HttpServer {
   // Listens and serves. Raises EHttpServerError when the spool directory cannot be made or
   // takes no file, or the address cannot be used or bound.
   void Start();
-  // Stops listening, so that the system refuses new connections, and closes the connections
-  // without a request under way. Requests begun before go on as usual until the shutdown grace
-  // is nearly over, the connection closed after each answer; later ones on open connections get
-  // 503. Then it lets every handler call finish, answers 503 to exchanges a handler left
-  // unanswered, and at the end of the grace cuts what is still in transfer, logging each cut
-  // request with its method and path, and closes. Calling it again does nothing.
+  // Stops listening (removing a Unix domain socket's file), so that the system refuses new
+  // connections, and closes the connections without a request under way. Requests begun before go
+  // on as usual until the shutdown grace is nearly over, the connection closed after each answer;
+  // later ones on open connections get 503. Then it lets every handler call finish, answers 503 to
+  // exchanges a handler left unanswered, and at the end of the grace cuts what is still in
+  // transfer, logging each cut request with its method and path, and closes. Calling it again does
+  // nothing.
   void Stop();
   // The port listened on (the kernel's choice when the settings asked for 0); 0 before Start.
   uint16_t Port() const;
-  // The script's URL: "http://127.0.0.1:8080/quillstead".
+  // The script's URL: "http://127.0.0.1:8080/quillstead"; on a Unix domain socket
+  // "unix:/run/user/1000/app.sock:/quillstead".
   std::string URL() const;
 
   class Core;  // the implementation, in HttpServer.cpp

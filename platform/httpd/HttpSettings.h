@@ -65,6 +65,10 @@ struct HttpSettings {
   std::string host = http_defaults::kHost;
   // TCP port; zero lets the kernel pick a free one.
   uint16_t port = http_defaults::kPort;
+  // A Unix domain socket to listen on in place of host and port (made with mode 0600, a socket
+  // left there by an ended process replaced); empty listens on TCP. Only a forwarding server of
+  // the same user reaches it, so a request's remoteAddress is the last X-Forwarded-For entry.
+  std::filesystem::path unixSocket;
   // URL path the handler serves, itself and below: starts with "/" and does not end with one.
   std::string scriptName = http_defaults::kScriptName;
   // Directory of the client files; empty serves none. A relative path is taken from the working

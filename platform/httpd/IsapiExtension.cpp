@@ -37,15 +37,26 @@ IsapiExtension::IsapiExtension(const std::string& path) {
   if (!httpExtensionProc_) {
     fail(EIsapiError(Format(msg::httpd::kIsapiNoEntryPoint, {path, "HttpExtensionProc"})));
   }
-  BOOL accepted = FALSE;
-  try {
-    accepted = getVersion(&version_);
-  } catch (...) {
-    accepted = FALSE;
-  }
-  if (!accepted) {
+  if (!AcceptsVersion(getVersion)) {
     // Refused: it is not terminated, only unloaded, as it never started.
     fail(EIsapiError(Format(msg::httpd::kIsapiVersionRefused, {path})));
+  }
+}
+
+IsapiExtension::IsapiExtension(PFN_GETEXTENSIONVERSION getVersion,
+                               PFN_HTTPEXTENSIONPROC httpExtensionProc,
+                               PFN_TERMINATEEXTENSION terminateExtension)
+    : httpExtensionProc_(httpExtensionProc), terminateExtension_(terminateExtension) {
+  if (!AcceptsVersion(getVersion)) {
+    throw EIsapiError(Format(msg::httpd::kIsapiVersionRefused, {"(linked in)"}));
+  }
+}
+
+bool IsapiExtension::AcceptsVersion(PFN_GETEXTENSIONVERSION getVersion) {
+  try {
+    return getVersion(&version_) != FALSE;
+  } catch (...) {
+    return false;
   }
 }
 
@@ -60,7 +71,7 @@ std::string IsapiExtension::Description() const {
 }
 
 void IsapiExtension::Terminate() {
-  if (terminated_ || !library_) return;
+  if (terminated_ || !httpExtensionProc_) return;
   terminated_ = true;
   if (!terminateExtension_) return;
   try {

@@ -1,4 +1,5 @@
-// An ISAPI extension library loaded into the server: its entry points and its version.
+// An ISAPI extension loaded into the server, from a library or linked in: its entry points and
+// its version.
 //
 //   IsapiExtension extension("./QuillsteadExtension.so");   // raises EIsapiError
 //   DWORD status = extension.HttpExtensionProc(&ecb);         // any number of threads
@@ -17,6 +18,10 @@ class IsapiExtension {
   // (TerminateExtension is optional) and calls GetExtensionVersion. Raises EIsapiError when the
   // library cannot be loaded, lacks an entry point or answers FALSE.
   explicit IsapiExtension(const std::string& path);
+  // The entry points of an extension linked into the program itself (TerminateExtension may be
+  // null); calls GetExtensionVersion and raises EIsapiError when it answers FALSE.
+  IsapiExtension(PFN_GETEXTENSIONVERSION getVersion, PFN_HTTPEXTENSIONPROC httpExtensionProc,
+                 PFN_TERMINATEEXTENSION terminateExtension);
   // Terminates the extension if that has not happened, and unloads the library.
   ~IsapiExtension();
   IsapiExtension(const IsapiExtension&) = delete;
@@ -33,7 +38,10 @@ class IsapiExtension {
   void Terminate();
 
  private:
-  void* library_ = nullptr;
+  // Calls GetExtensionVersion; false when it answers FALSE or raises.
+  bool AcceptsVersion(PFN_GETEXTENSIONVERSION getVersion);
+
+  void* library_ = nullptr;  // null for an extension linked in
   PFN_HTTPEXTENSIONPROC httpExtensionProc_ = nullptr;
   PFN_TERMINATEEXTENSION terminateExtension_ = nullptr;
   HSE_VERSION_INFO version_{};

@@ -4,8 +4,12 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "platform/httpd/HttpErrors.h"
@@ -38,6 +42,37 @@ UniqueFd ListenOn(const std::string& host, uint16_t port) {
   }
   if (::bind(fd.Get(), address->ai_addr, address->ai_addrlen) != 0) throw refuse(errno);
   if (::listen(fd.Get(), SOMAXCONN) != 0) throw refuse(errno);
+  return fd;
+}
+
+UniqueFd ListenOnUnixSocket(const std::filesystem::path& path) {
+  const std::string name = path.string();
+  auto refuse = [&](int error) {
+    return EHttpServerError(
+        Format(msg::httpd::kHttpCannotListenUnix, {name, SystemErrorText(error)}));
+  };
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (name.empty() || name.size() >= sizeof address.sun_path) throw refuse(ENAMETOOLONG);
+  std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+  const auto* socketAddress = reinterpret_cast<const sockaddr*>(&address);
+  struct stat existing {};
+  if (::lstat(name.c_str(), &existing) == 0) {
+    if (!S_ISSOCK(existing.st_mode)) throw refuse(EEXIST);
+    // Another server still answering there keeps its socket.
+    UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (probe && ::connect(probe.Get(), socketAddress, sizeof address) == 0)
+      throw refuse(EADDRINUSE);
+    ::unlink(name.c_str());
+  }
+  UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!fd) throw refuse(errno);
+  if (::bind(fd.Get(), socketAddress, sizeof address) != 0) throw refuse(errno);
+  if (::chmod(name.c_str(), 0600) != 0 || ::listen(fd.Get(), SOMAXCONN) != 0) {
+    const int error = errno;
+    ::unlink(name.c_str());
+    throw refuse(error);
+  }
   return fd;
 }
 

@@ -27,6 +27,7 @@ inline constexpr const char* kHttpFewerConnections =
     "does not fit the %d connections of --max-connections: serving at most %d";
 inline constexpr const char* kHttpBadHost = "Cannot listen on '%s': not an IPv4 or IPv6 address";
 inline constexpr const char* kHttpCannotListen = "Cannot listen on %s port %d: %s";
+inline constexpr const char* kHttpCannotListenUnix = "Cannot listen on the socket %s: %s";
 inline constexpr const char* kHttpCannotStart = "The HTTP server could not be started on %s";
 inline constexpr const char* kHttpSpoolFailed = "Cannot spool a request body in %s: %s";
 inline constexpr const char* kHttpBodyReadFailed = "Cannot read a spooled request body: %s";

@@ -1,13 +1,20 @@
 // The HTTP front's parts on their own: request targets, status and header texts, bodies and
 // the client files directory.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/httpd/ClientFiles.h"
+#include "platform/httpd/HttpErrors.h"
+#include "platform/httpd/HttpServer.h"
 #include "platform/httpd/IsapiHeaders.h"
+#include "platform/httpd/ListenSocket.h"
 #include "platform/httpd/RequestBody.h"
 #include "platform/httpd/URLPaths.h"
 #include "platform/rtl/Exceptions.h"
@@ -169,6 +176,90 @@ TEST_F(ClientFilesTest, OpensOnlyRegularFilesInside) {
   }
   EXPECT_FALSE(ClientFiles(root_ / "none").Available());
   EXPECT_FALSE(ClientFiles("").Open("js/menu.js"));
+}
+
+using UnixSocketTest = ScratchDirectory;
+
+// A socket file a killed server left behind is taken over; one a server still listens on, and
+// a file of another kind, are not.
+TEST_F(UnixSocketTest, ReplacesOnlyASocketNobodyListensOn) {
+  const fs::path path = root_ / "app.sock";
+  {
+    UniqueFd first = ListenOnUnixSocket(path);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_THROW(ListenOnUnixSocket(path), EHttpServerError);
+  }
+  ASSERT_TRUE(fs::exists(path));  // closed, not removed: as after a kill
+  UniqueFd second = ListenOnUnixSocket(path);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  UniqueFd client(::socket(AF_UNIX, SOCK_STREAM, 0));
+  EXPECT_EQ(::connect(client.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  const fs::path plain = root_ / "plain";
+  std::ofstream(plain) << "data";
+  EXPECT_THROW(ListenOnUnixSocket(plain), EHttpServerError);
+  std::ifstream kept(plain);
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "data");
+}
+
+// Answers with the client's address as the request names it.
+class EchoAddress : public HttpHandler {
+  void Handle(std::shared_ptr<HttpExchange> exchange) override {
+    HttpResponse response;
+    response.body = "[" + exchange->Request().remoteAddress + "]";
+    exchange->Respond(std::move(response));
+  }
+};
+
+// One request over the socket; the whole answer.
+std::string AskUnixSocket(const fs::path& path, const std::string& headers) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  UniqueFd client(::socket(AF_UNIX, SOCK_STREAM, 0));
+  if (::connect(client.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    return "no connection";
+  }
+  const std::string request =
+      "GET /app/ HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + headers + "\r\n";
+  if (::write(client.Get(), request.data(), request.size()) < 0) return "not sent";
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(client.Get(), buffer, sizeof buffer)) > 0;) {
+    answer.append(buffer, got);
+  }
+  return answer;
+}
+
+TEST_F(UnixSocketTest, AServerThereTakesTheClientFromTheLastForwardedAddress) {
+  HttpSettings settings;
+  settings.unixSocket = root_ / "app.sock";
+  settings.scriptName = "/app";
+  settings.clientFilesDirectory.clear();
+  settings.spoolDirectory = root_;
+  settings.accessLog = false;
+  EchoAddress handler;
+  HttpServer server(settings, handler);
+  server.Start();
+  EXPECT_EQ(server.URL(), "unix:" + settings.unixSocket.string() + ":/app");
+  for (const auto& [headers, client] : std::vector<std::pair<std::string, std::string>>{
+           {"", "[-]"},
+           {"X-Forwarded-For: 192.0.2.7\r\n", "[192.0.2.7]"},
+           {"X-Forwarded-For: 10.0.0.1,  2001:db8::1 \r\n", "[2001:db8::1]"},
+       }) {
+    std::string answer = AskUnixSocket(settings.unixSocket, headers);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+    EXPECT_TRUE(answer.ends_with(client)) << headers << answer;
+  }
+  server.Stop();
+  EXPECT_FALSE(fs::exists(settings.unixSocket));
 }
 
 TEST(ClientFileTypes, ByExtension) {
