@@ -54,9 +54,11 @@ TcxWebDebuggerFileManager::TcxWebDebuggerFileManager()
     : TcxWebDebuggerFileManager(DebuggerSourceFilePath()) {}
 
 TcxWebDebuggerFileManager::TcxWebDebuggerFileManager(const std::string& sourcePath) {
-  // The temporary directory may be shared with other users: only a file of our own, not
-  // reached through a link, is taken for the development environment's.
-  const FileDescriptor file(open(sourcePath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  // The temporary directory may be shared with other users: only a regular file of our own,
+  // not reached through a link, is taken for the development environment's (and a pipe put in
+  // its place does not block the opening).
+  const FileDescriptor file(
+      open(sourcePath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (file.Get() < 0) return;
   struct stat info {};
   if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) return;

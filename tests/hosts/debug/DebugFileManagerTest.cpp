@@ -1,6 +1,7 @@
 #include "hosts/debug/DebugFileManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -187,6 +188,13 @@ TEST_F(DebugFileManagerTest, ALinkInPlaceOfTheTemporaryFileIsNotFollowed) {
   TcxWebDebuggerFileManager files;
   EXPECT_TRUE(files.Items().empty());
   EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+TEST_F(DebugFileManagerTest, APipeInPlaceOfTheTemporaryFileIsLeftAlone) {
+  ASSERT_EQ(mkfifo(SourceFile().c_str(), 0600), 0);
+  TcxWebDebuggerFileManager files;
+  EXPECT_TRUE(files.Items().empty());
+  EXPECT_TRUE(std::filesystem::exists(SourceFile()));
 }
 
 TEST_F(DebugFileManagerTest, InstallsTheHookThatTheFrameworkDoesNotAskForNamesAndRemovesIt) {
