@@ -15,7 +15,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 all_targets=(multipart_fuzzer state_fuzzer component_reader_fuzzer template_fuzzer
-  producer_tags_fuzzer isapi_request_fuzzer script_parser_fuzzer vbscript_fuzzer)
+  producer_tags_fuzzer isapi_request_fuzzer script_parser_fuzzer vbscript_fuzzer
+  debug_file_items_fuzzer)
 seconds=${QUILLSTEAD_FUZZ_SECONDS:-30}
 timeout=10
 jobs=1

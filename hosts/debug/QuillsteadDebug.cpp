@@ -20,6 +20,7 @@
 
 #include "app/HomeDM.h"
 #include "app/UploadPage.h"
+#include "hosts/debug/DebugFileManager.h"
 #include "hosts/debug/DebugRun.h"
 #include "hosts/debug/LinkedExtension.h"
 #include "hosts/debug/Messages.h"
@@ -55,7 +56,8 @@ sigset_t BlockStopSignals() {
 void InitializeUnits() {
   CheckHostSettings();
   InitializePlatformUnits();
-  // The development file manager's unit: InstallDebugFileManager() belongs here, once it exists.
+  // Templates handed over by the development environment, only under a source debugger.
+  if (IsSourceDebuggerAttached()) InstallDebugFileManager();
   InitializeFrameworkUnits();
   InitializeHomeDM();
   InitializeUploadPage();
@@ -63,7 +65,7 @@ void InitializeUnits() {
 
 // The units in the reverse order.
 void FinalizeUnits() noexcept {
-  // The development file manager's unit: RemoveDebugFileManager() belongs here, once it exists.
+  RemoveDebugFileManager();
   FinalizeHostUnits();
 }
 
