@@ -45,8 +45,9 @@ DebugTestHome::~DebugTestHome() {
 
 std::vector<std::string> DebugTestHome::Environment() const {
   const char* path = std::getenv("PATH");
+  // TMPDIR too: under a source debugger the program consumes the handed-over templates there.
   return {"XDG_CONFIG_HOME=" + config.string(), "XDG_RUNTIME_DIR=" + runtime.string(),
-          "BROWSER=" + (bin / "browser").string(),
+          "TMPDIR=" + runtime.string(), "BROWSER=" + (bin / "browser").string(),
           "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")};
 }
 
