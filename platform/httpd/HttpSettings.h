@@ -65,7 +65,8 @@ struct HttpSettings {
   std::string host = http_defaults::kHost;
   // TCP port; zero lets the kernel pick a free one.
   uint16_t port = http_defaults::kPort;
-  // URL path the handler serves, itself and below: starts with "/" and does not end with one.
+  // URL path the handler serves, itself and below: starts with "/" and does not end with one;
+  // empty hands every path to the handler.
   std::string scriptName = http_defaults::kScriptName;
   // Directory of the client files; empty serves none. A relative path is taken from the working
   // directory.
