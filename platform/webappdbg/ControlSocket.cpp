@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/OperatorLog.h"
 #include "platform/rtl/RetryOnInterrupt.h"
 #include "platform/webappdbg/DebuggerErrors.h"
 #include "platform/webappdbg/DebuggerHandler.h"
@@ -31,8 +32,7 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-std::string AnswerControlCommand(std::string_view command, DebuggerHandler& handler,
-                                 bool& stop) {
+std::string AnswerControlCommand(std::string_view command, DebuggerHandler& handler, bool& stop) {
   command = Trimmed(command);
   if (command == "status") return handler.Active() ? "on" : "off";
   if (command == "toggle") return handler.Toggle() ? "on" : "off";
@@ -92,6 +92,9 @@ void ControlSocket::ServeConnection(int connection) {
   bool stop = false;
   std::string answer = AnswerControlCommand(line.substr(0, line.find('\n')), handler_, stop) + "\n";
   (void)::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+  if (Trimmed(line.substr(0, line.find('\n'))) == "toggle") {
+    WriteLogLine(answer == "on\n" ? msg::webappdbg::kStateOn : msg::webappdbg::kStateOff);
+  }
   if (stop) onStop_();
 }
 

@@ -16,8 +16,7 @@ namespace qs {
 class DebuggerHandler;
 
 // The answer line (without its line end) to a command line, applied to the handler.
-std::string AnswerControlCommand(std::string_view command, DebuggerHandler& handler,
-                                 bool& stop);
+std::string AnswerControlCommand(std::string_view command, DebuggerHandler& handler, bool& stop);
 
 class ControlSocket {
  public:

@@ -15,7 +15,9 @@ namespace qs {
 
 namespace {
 
-bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
+bool IsSet(const char* value) {
+  return value != nullptr && *value != '\0';
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ std::filesystem::path RuntimeDirectory(const EnvironmentLookup& environment) {
 void PrepareRuntimeDirectory(const std::filesystem::path& directory) {
   const std::string name = directory.string();
   if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw EDebuggerError(Format(msg::webappdbg::kRuntimeCannotCreate, {name, std::strerror(errno)}));
+    throw EDebuggerError(
+        Format(msg::webappdbg::kRuntimeCannotCreate, {name, std::strerror(errno)}));
   }
   // lstat: a symbolic link planted in /tmp must not lead us elsewhere.
   struct stat status {};

@@ -63,8 +63,9 @@ HttpResponse DebuggerHandler::IndexPage(const std::vector<RegisteredServer>& ser
       "<body><h1>Registered servers</h1>\n<ul>\n";
   for (const RegisteredServer& server : servers) {
     std::string path = server.Path() + "/";
-    page += "<li><a href=\"" + HTMLEncode(path) + "\">" + HTMLEncode(server.title + "." +
-            server.className) + "</a> " + HTMLEncode(server.description) + "</li>\n";
+    page += "<li><a href=\"" + HTMLEncode(path) + "\">" +
+            HTMLEncode(server.title + "." + server.className) + "</a> " +
+            HTMLEncode(server.description) + "</li>\n";
   }
   page += "</ul>\n</body></html>\n";
   HttpResponse response;

@@ -1,9 +1,9 @@
 #include "platform/webappdbg/DebuggerSettings.h"
 
+#include <strings.h>
 #include <charconv>
 #include <fstream>
 #include <sstream>
-#include <strings.h>
 
 #include "platform/rtl/Format.h"
 #include "platform/webappdbg/Messages.h"

@@ -18,8 +18,9 @@
 namespace qs {
 
 struct DebuggerSettings {
-  uint16_t port = 1024;          // "port": of the HTTP front on 127.0.0.1; 0 lets the kernel pick
-  bool activeAtStartup = false;  // "ActiveAtStartup": serving from the start, else off until toggled
+  uint16_t port = 1024;  // "port": of the HTTP front on 127.0.0.1; 0 lets the kernel pick
+  bool activeAtStartup =
+      false;  // "ActiveAtStartup": serving from the start, else off until toggled
   std::chrono::seconds startTimeout{10};  // "StartTimeout": how long a started server may take
 };
 

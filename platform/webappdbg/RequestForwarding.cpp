@@ -61,7 +61,9 @@ class Socket {
   int fd_;
 };
 
-[[noreturn]] void NotHTTP() { throw EDebuggerError(msg::webappdbg::kBadAnswer); }
+[[noreturn]] void NotHTTP() {
+  throw EDebuggerError(msg::webappdbg::kBadAnswer);
+}
 
 uint64_t ParseLength(std::string_view text, int base) {
   uint64_t length = 0;
@@ -98,7 +100,7 @@ std::string ForwardedRequestHead(const HttpRequest& request) {
   return head;
 }
 
-HttpResponse ParseForwardedAnswer(std::string_view answer) {
+HttpResponse ParseForwardedAnswer(std::string_view answer, bool toHead) {
   size_t headEnd = answer.find("\r\n\r\n");
   if (!answer.starts_with("HTTP/1.") || headEnd == std::string_view::npos) NotHTTP();
   std::string_view head = answer.substr(0, headEnd + 2);
@@ -121,12 +123,16 @@ HttpResponse ParseForwardedAnswer(std::string_view answer) {
     if (colon == std::string_view::npos) NotHTTP();
     std::string_view name = line.substr(0, colon);
     std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+      value.remove_prefix(1);
     if (SameName(name, "Transfer-Encoding")) chunked = value.find("chunked") != std::string::npos;
     if (SameName(name, "Content-Length")) length = ParseLength(value, 10);
     if (IsHopHeader(name)) continue;
     response.headers.push_back({std::string(name), std::string(value)});
   }
+  const bool bodyless =
+      toHead || response.status < 200 || response.status == 204 || response.status == 304;
+  if (bodyless) return response;
   if (chunked) {
     response.body = Dechunk(body);
   } else if (length) {
@@ -148,7 +154,7 @@ HttpResponse ForwardRequest(int fd, const HttpRequest& request) {
     socket.Send(std::string_view(buffer.data(), got));
     offset += got;
   }
-  return ParseForwardedAnswer(socket.ReadToEnd());
+  return ParseForwardedAnswer(socket.ReadToEnd(), request.method == "HEAD");
 }
 
 }  // namespace qs

@@ -15,8 +15,9 @@ namespace qs {
 
 // The request's head as sent to the application server.
 std::string ForwardedRequestHead(const HttpRequest& request);
-// The response in an HTTP answer read to its end; raises EDebuggerError when it is not one.
-HttpResponse ParseForwardedAnswer(std::string_view answer);
+// The response in an HTTP answer read to its end (to a HEAD request when `toHead`, so without a
+// body); raises EDebuggerError when it is not one.
+HttpResponse ParseForwardedAnswer(std::string_view answer, bool toHead = false);
 // Sends the request over the socket, reads the answer to its end and closes the socket. Raises
 // EDebuggerError when the connection fails or the answer is not HTTP.
 HttpResponse ForwardRequest(int socket, const HttpRequest& request);

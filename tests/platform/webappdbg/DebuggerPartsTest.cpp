@@ -48,8 +48,8 @@ struct Warnings {
 TEST(DebuggerSettings, MissingFilesGiveTheDefaults) {
   TempDirectory dir;
   Warnings warnings;
-  DebuggerSettings settings =
-      ReadDebuggerSettings({dir.Path() / "missing.conf", dir.Path() / "also.conf"}, warnings.Sink());
+  DebuggerSettings settings = ReadDebuggerSettings(
+      {dir.Path() / "missing.conf", dir.Path() / "also.conf"}, warnings.Sink());
   EXPECT_EQ(settings.port, 1024);
   EXPECT_FALSE(settings.activeAtStartup);
   EXPECT_EQ(settings.startTimeout, std::chrono::seconds(10));
@@ -102,8 +102,7 @@ TEST(DebuggerDirectories, FromTheEnvironment) {
   EXPECT_EQ(ConfigDirectory(env({{"XDG_CONFIG_HOME", ""}, {"HOME", "/h"}})),
             "/h/.config/quillstead");
   EXPECT_THROW(ConfigDirectory(env({})), EDebuggerError);
-  EXPECT_EQ(RuntimeDirectory(env({{"XDG_RUNTIME_DIR", "/run/user/5"}})),
-            "/run/user/5/quillstead");
+  EXPECT_EQ(RuntimeDirectory(env({{"XDG_RUNTIME_DIR", "/run/user/5"}})), "/run/user/5/quillstead");
   EXPECT_EQ(RuntimeDirectory(env({})), "/tmp/quillstead-" + std::to_string(::getuid()));
 }
 
@@ -168,18 +167,24 @@ TEST(RequestForwarding, AnswersOfTheApplicationServer) {
       "Connection: close\r\nSet-Cookie: a=1\r\n\r\nhello");
   EXPECT_EQ(plain.status, 201u);
   EXPECT_EQ(plain.body, "hello");
-  EXPECT_EQ(plain.headers, (std::vector<HttpHeader>{{"Content-Type", "text/plain"},
-                                                    {"Set-Cookie", "a=1"}}));
+  EXPECT_EQ(plain.headers,
+            (std::vector<HttpHeader>{{"Content-Type", "text/plain"}, {"Set-Cookie", "a=1"}}));
   HttpResponse chunked = ParseForwardedAnswer(
-      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\na\r\n0123456789\r\n0\r\n\r\n");
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: "
+      "chunked\r\n\r\n3\r\nabc\r\na\r\n0123456789\r\n0\r\n\r\n");
   EXPECT_EQ(chunked.body, "abc0123456789");
   EXPECT_TRUE(chunked.headers.empty());
   EXPECT_EQ(ParseForwardedAnswer("HTTP/1.0 404 Not Found\r\n\r\nuntil the end").body,
             "until the end");
+  // Answers without a body, although their Content-Length tells the size of one.
+  EXPECT_EQ(ParseForwardedAnswer("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n", true).body, "");
+  EXPECT_EQ(ParseForwardedAnswer("HTTP/1.1 304 Not Modified\r\nContent-Length: 9\r\n\r\n").status,
+            304u);
 
-  for (const char* broken : {"", "garbage\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nshort",
-                             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab",
-                             "HTTP/1.1 200 OK\r\nno colon\r\n\r\n", "HTTP/1.1 OK\r\n\r\n"}) {
+  for (const char* broken :
+       {"", "garbage\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nshort",
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab",
+        "HTTP/1.1 200 OK\r\nno colon\r\n\r\n", "HTTP/1.1 OK\r\n\r\n"}) {
     EXPECT_THROW(ParseForwardedAnswer(broken), EDebuggerError) << broken;
   }
 }
@@ -189,9 +194,12 @@ TEST(RequestForwarding, HeadKeepsTheTargetAndDropsHopHeaders) {
   request.method = "POST";
   request.target = "/Q.Quillstead/It?a=%20b";
   request.remoteAddress = "127.0.0.1";
-  request.headers = {{"Host", "127.0.0.1:1024"},  {"Connection", "keep-alive"},
-                     {"Transfer-Encoding", "chunked"}, {"X-Forwarded-For", "10.0.0.9"},
-                     {"Cookie", "s=1"},           {"Expect", "100-continue"}};
+  request.headers = {{"Host", "127.0.0.1:1024"},
+                     {"Connection", "keep-alive"},
+                     {"Transfer-Encoding", "chunked"},
+                     {"X-Forwarded-For", "10.0.0.9"},
+                     {"Cookie", "s=1"},
+                     {"Expect", "100-continue"}};
   request.body = RequestBody(1 << 20, fs::temp_directory_path(), 5);
   request.body.Append("12345");
   request.body.Finish();

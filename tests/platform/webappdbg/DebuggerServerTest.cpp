@@ -111,7 +111,9 @@ class DebuggerServer : public ::testing::Test {
   }
   fs::path Socket() const { return runtime_ / (std::string(kClassId) + ".sock"); }
   // A script that runs the echo server on the class's socket, as a registered executable.
-  fs::path EchoScript() { return Script("echo.sh", "exec " QS_ECHO_SERVER " " + Socket().string()); }
+  fs::path EchoScript() {
+    return Script("echo.sh", "exec " QS_ECHO_SERVER " " + Socket().string());
+  }
 
   // Starts webappdbg; true once it listens (the port read from its log).
   bool Start() {
@@ -123,7 +125,8 @@ class DebuggerServer : public ::testing::Test {
     const std::string marker = "Listening on http://127.0.0.1:";
     for (int i = 0; i < 2000; ++i) {
       std::string log = ReadFile(Log());
-      if (size_t at = log.find(marker); at != std::string::npos && log.find("Server o") != std::string::npos) {
+      if (size_t at = log.find(marker);
+          at != std::string::npos && log.find("Server o") != std::string::npos) {
         port_ = static_cast<uint16_t>(std::stoi(log.substr(at + marker.size())));
         return true;
       }
@@ -169,9 +172,10 @@ TEST_F(DebuggerServer, ForwardsTheWholeRequestAndTheAnswer) {
 
   std::string body(10 << 20, '\0');
   for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 7919) >> 5);
-  std::string request = "PUT /Echo.Quillstead/rest/more?a=1&b=%20c HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                        "X-Test: value one\r\nCookie: s=2\r\nContent-Length: " +
-                        std::to_string(body.size()) + "\r\n\r\n" + body;
+  std::string request =
+      "PUT /Echo.Quillstead/rest/more?a=1&b=%20c HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+      "X-Test: value one\r\nCookie: s=2\r\nContent-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n" + body;
   TestResponse response = Fetch(port_, request);
   ASSERT_EQ(response.status, 200) << response.body.substr(0, 200);
   EXPECT_EQ(response.Header("X-Echo"), "yes");
@@ -180,8 +184,9 @@ TEST_F(DebuggerServer, ForwardsTheWholeRequestAndTheAnswer) {
   ASSERT_NE(headEnd, std::string::npos);
   std::string head = response.body.substr(0, headEnd + 2);
   EXPECT_TRUE(head.starts_with("PUT /Echo.Quillstead/rest/more?a=1&b=%20c HTTP/1.1\r\n")) << head;
-  for (const char* line : {"\r\nX-Test: value one\r\n", "\r\nCookie: s=2\r\n",
-                           "\r\nX-Forwarded-For: 127.0.0.1\r\n", "\r\nContent-Length: 10485760\r\n"}) {
+  for (const char* line :
+       {"\r\nX-Test: value one\r\n", "\r\nCookie: s=2\r\n", "\r\nX-Forwarded-For: 127.0.0.1\r\n",
+        "\r\nContent-Length: 10485760\r\n"}) {
     EXPECT_NE(head.find(line), std::string::npos) << line << " in " << head;
   }
   EXPECT_TRUE(response.body.substr(headEnd + 4) == body) << "body differs";
@@ -265,7 +270,8 @@ TEST_F(DebuggerServer, AnswersBadGatewayWhenTheServerCannotStartOrNeverListens) 
   } cases[] = {
       {missing, "Cannot start " + missing.string() + ": No such file or directory\n"},
       {unexecutable, "Cannot start " + unexecutable.string() + ": Permission denied\n"},
-      {quitter, quitter.string() + " did not listen on " + Socket().string() + " within 1 seconds\n"},
+      {quitter,
+       quitter.string() + " did not listen on " + Socket().string() + " within 1 seconds\n"},
   };
   ASSERT_TRUE(Start()) << ReadFile(Log());
   for (const Case& c : cases) {

@@ -43,7 +43,8 @@ void Answer(int fd) {
     ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
     if (got <= 0) return;
     received.append(buffer, static_cast<size_t>(got));
-    if (headEnd == std::string::npos && (headEnd = received.find("\r\n\r\n")) != std::string::npos) {
+    if (headEnd == std::string::npos &&
+        (headEnd = received.find("\r\n\r\n")) != std::string::npos) {
       wanted = ContentLength(std::string_view(received).substr(0, headEnd + 2));
     }
   }
