@@ -79,6 +79,9 @@ int Serve() {
   http.port = settings.port;
   http.scriptName = "";
   http.clientFilesDirectory = "";
+  // Forwarding waits on the application server, which may first have to start: never on a
+  // thread that polls other connections.
+  http.quickCall = std::chrono::milliseconds(0);
   HttpServer server(http, handler);
   server.Start();
   ControlSocket control(runtime / "webappdbg.sock", handler,
