@@ -20,6 +20,7 @@ readonly LAYERS=(
   "platform/isapi     : platform/rtl platform/web"
   "platform/httpd     : platform/rtl platform/web platform/isapi"
   "platform/script    : platform/rtl"
+  "platform/webappdbg : platform/rtl platform/web platform/httpd"
   "platform/script/jscript : platform/rtl platform/script"
   "platform/script/vbscript : platform/rtl platform/script"
   "framework/intf     : platform/rtl platform/web platform/gdi"

@@ -12,7 +12,8 @@ const char* DurabilityName(Durability durability) {
 
 void ValidateHttpSettings(const HttpSettings& settings) {
   const std::string& script = settings.scriptName;
-  if (script.size() < 2 || script.front() != '/' || script.back() == '/') {
+  // Empty serves every path; otherwise a path below the root.
+  if (!script.empty() && (script.size() < 2 || script.front() != '/' || script.back() == '/')) {
     throw EHttpOptionError(Format(msg::httpd::kHttpBadScriptName, {script}));
   }
   const std::string& files = settings.clientFilesURL;

@@ -69,7 +69,8 @@ struct HttpSettings {
   // left there by an ended process replaced); empty listens on TCP. Only a forwarding server of
   // the same user reaches it, so a request's remoteAddress is the last X-Forwarded-For entry.
   std::filesystem::path unixSocket;
-  // URL path the handler serves, itself and below: starts with "/" and does not end with one.
+  // URL path the handler serves, itself and below: starts with "/" and does not end with one;
+  // empty hands every path to the handler.
   std::string scriptName = http_defaults::kScriptName;
   // Directory of the client files; empty serves none. A relative path is taken from the working
   // directory.

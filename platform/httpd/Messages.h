@@ -15,7 +15,7 @@ inline constexpr const char* kHttpExpectedDuration =
 inline constexpr const char* kHttpExpectedSwitch = "yes or no is expected";
 inline constexpr const char* kHttpExpectedDurability = "full or none is expected";
 inline constexpr const char* kHttpBadScriptName =
-    "The script name must start with \"/\" and not end with it: '%s'";
+    "The script name must be empty or start with \"/\" and not end with it: '%s'";
 inline constexpr const char* kHttpBadClientFilesURL =
     "The client files URL must start and end with \"/\": '%s'";
 inline constexpr const char* kHttpNoWorkers = "At least one worker thread is needed";

@@ -125,11 +125,14 @@ TEST(ServerOptions, BadValuesAreRefusedWithTheirReason) {
 TEST(ServerOptions, SettingsThatCannotWork) {
   HttpSettings settings;
   EXPECT_NO_THROW(ValidateHttpSettings(settings));
-  for (const char* script : {"", "/", "quillstead", "/quillstead/"}) {
+  for (const char* script : {"/", "quillstead", "/quillstead/"}) {
     settings = HttpSettings();
     settings.scriptName = script;
     EXPECT_THROW(ValidateHttpSettings(settings), EHttpOptionError) << script;
   }
+  settings = HttpSettings();
+  settings.scriptName = "";
+  EXPECT_NO_THROW(ValidateHttpSettings(settings));
   settings = HttpSettings();
   settings.clientFilesURL = "/Loomwork Framework";
   EXPECT_EQ(ErrorMessageOf<EHttpOptionError>([&] { ValidateHttpSettings(settings); }),
