@@ -10,10 +10,6 @@ inline constexpr const char* kUnknownSwitch = "QuillsteadDebug: unknown switch %
 inline constexpr const char* kRegistered = "Registered %s";
 inline constexpr const char* kUnregistered = "Unregistered %s";
 inline constexpr const char* kCannotRegister = "Cannot write the registration %s: %s";
-// A runtime directory that is not safe to use (its path).
-inline constexpr const char* kUnsafeRuntimeDirectory =
-    "The runtime directory %s is not private to this user";
-inline constexpr const char* kCannotMakeDirectory = "Cannot make the directory %s: %s";
 // The development web server could not be started (program, reason).
 inline constexpr const char* kDebuggerNotStarted = "Cannot start %s: %s";
 // A wait of the debugger start that ran out (seconds).
